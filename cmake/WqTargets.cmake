@@ -1,0 +1,17 @@
+# wq_library(NAME GLOBS <patterns...> [EXCLUDE <files...>] [DEPS <targets...>])
+# A static library of every matching source; an interface library while the folder is empty,
+# so that the layers can be linked before all of them have code.
+function(wq_library name)
+    cmake_parse_arguments(ARG "" "" "GLOBS;EXCLUDE;DEPS" ${ARGN})
+    file(GLOB sources CONFIGURE_DEPENDS ${ARG_GLOBS})
+    foreach(excluded ${ARG_EXCLUDE})
+        list(REMOVE_ITEM sources ${excluded})
+    endforeach()
+    if(sources)
+        add_library(${name} STATIC ${sources})
+        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
+    else()
+        add_library(${name} INTERFACE)
+        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    endif()
+endfunction()

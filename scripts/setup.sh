@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Makes sure the Debian packages that the build and the tests need are installed.
+# As root it installs what is missing; otherwise it prints the line to run and fails.
+set -euo pipefail
+
+packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
+          libbenchmark-dev tmux python3 procps locales)
+
+missing=()
+for package in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed'; then
+        missing+=("$package")
+    fi
+done
+
+if ((${#missing[@]} == 0)); then
+    exit 0
+fi
+if [ "$(id -u)" -ne 0 ]; then
+    echo "Some packages are missing. Install them with:"
+    echo "  sudo apt-get install -y ${missing[*]}"
+    exit 1
+fi
+export DEBIAN_FRONTEND=noninteractive
+apt-get update
+apt-get install -y --no-install-recommends "${missing[@]}"
