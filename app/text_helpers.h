@@ -1,0 +1,26 @@
+#pragma once
+
+#include <cstddef>
+#include <initializer_list>
+
+// Small operations on zero-terminated 8-bit texts. Byte by byte, case-sensitive, no locale;
+// they work in place or in caller-supplied buffers, allocate nothing and never fail.
+
+// True when keyword is a prefix of text (an empty keyword is a prefix of every text).
+bool hasPrefix(const char* text, const char* keyword);
+
+// Index of the first keyword in list order that is a prefix of text, or -1.
+// Callers that need a longer keyword recognised put it before its prefixes.
+int keywordIndexOf(const char* text, std::initializer_list<const char*> keywords);
+
+// Appends to the text in buffer a piece of exactly width characters: text (null counts as
+// empty) cut to width or padded with blanks. Never writes past bufferSize - 1 characters and
+// always terminates.
+void padAppend(char* buffer, const char* text, int width, std::size_t bufferSize);
+
+// Removes trailing blanks, tabs and carriage returns.
+void trimRight(char* text);
+
+// Change only the letters A-Z and a-z; every other byte stays.
+void strLower(char* text);
+void strUpper(char* text);
