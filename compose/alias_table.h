@@ -12,6 +12,9 @@ public:
     static constexpr std::size_t bucketCount = 111;
 
     AliasTable();
+    ~AliasTable();
+    AliasTable(const AliasTable&) = delete;
+    AliasTable& operator=(const AliasTable&) = delete;
 
     // Stores copies of both texts unless the table already holds the name.
     void add(const char* name, const char* address);

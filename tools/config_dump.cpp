@@ -1,0 +1,73 @@
+// config-dump PROGRAM-PATH: shows how the configuration beside a program at PROGRAM-PATH is
+// read, one KEY=value line each, then one ALIAS line per alias line of the file.
+
+#include "app/configuration.h"
+#include "app/settings.h"
+#include "compose/alias_table.h"
+
+#include <cstdio>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace {
+
+// Every byte that could be mistaken for layout or steer a terminal is written as an escape.
+std::string escaped(const char* text) {
+    std::string shown;
+    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
+        const unsigned char c = *p;
+        if (c == '\\') {
+            shown += "\\\\";
+        } else if (c == '\t') {
+            shown += "\\t";
+        } else if (c == '\n') {
+            shown += "\\n";
+        } else if (c < 0x20 || c >= 0x7F) {
+            char hex[5];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            shown += hex;
+        } else {
+            shown += static_cast<char>(c);
+        }
+    }
+    return shown;
+}
+
+void printValue(const char* key, const char* value) {
+    std::printf("%s=%s\n", key, escaped(value).c_str());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fprintf(stderr, "usage: config-dump PROGRAM-PATH\n");
+        return 2;
+    }
+    Settings read;
+    std::vector<std::pair<std::string, std::string>> aliases;
+    const bool found =
+        loadConfiguration(argv[1], read, [&aliases](const char* name, const char* address) {
+            aliases.emplace_back(name, address);
+            addAlias(name, address);
+        });
+    if (!found) {
+        std::printf("configurationFound=0\n");
+        return 0;
+    }
+    std::printf("configurationFound=1\n");
+    std::printf("MULTIUSER=%d\n", read.MULTIUSER ? 1 : 0);
+    printValue("USER", read.USER);
+    printValue("MAILS", read.MAILS);
+    printValue("SIGN", read.SIGN);
+    printValue("RECPATH", read.RECPATH);
+    printValue("SENDPATH", read.SENDPATH);
+    printValue("EDITOR", read.EDITOR);
+    printValue("EDITORPRE", read.EDITORPRE);
+    printValue("EDITORPOST", read.EDITORPOST);
+    for (const auto& [name, address] : aliases)
+        std::printf("ALIAS=%s\t%s\n", escaped(name.c_str()).c_str(),
+                    escaped(address.c_str()).c_str());
+    return 0;
+}
