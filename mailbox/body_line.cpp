@@ -1,0 +1,21 @@
+#include "mailbox/body_line.h"
+
+BodyLine::BodyLine(std::string_view piece) : text(trimmedRight(piece)) {
+    quoted = quotedMark(text);
+}
+
+std::string_view trimmedRight(std::string_view piece) {
+    std::size_t end = piece.size();
+    while (end > 0 && (piece[end - 1] == ' ' || piece[end - 1] == '\t' || piece[end - 1] == '\r')) {
+        --end;
+    }
+    return piece.substr(0, end);
+}
+
+std::uint8_t quotedMark(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && text[i] == ' ') {
+        ++i;
+    }
+    return i < text.size() && (text[i] == '>' || text[i] == ':') ? 1 : 0;
+}

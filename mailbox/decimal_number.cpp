@@ -1,0 +1,35 @@
+#include "mailbox/decimal_number.h"
+
+#include <limits>
+
+std::int64_t readDecimal(std::string_view text) {
+    std::size_t i = 0;
+    while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
+        ++i;
+    }
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+        negative = text[i] == '-';
+        ++i;
+    }
+    // Accumulate towards the negative side, which holds one more value than the positive.
+    constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
+    std::int64_t value = 0;
+    bool saturated = false;
+    for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+        int digit = text[i] - '0';
+        if (value < (lowest + digit) / 10) {
+            saturated = true;
+            value = lowest;
+            continue;
+        }
+        value = value * 10 - digit;
+    }
+    if (negative) {
+        return value;
+    }
+    if (saturated || value == lowest) {
+        return std::numeric_limits<std::int64_t>::max();
+    }
+    return -value;
+}

@@ -1,0 +1,60 @@
+#include "mailbox/line_reader.h"
+
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+LineReader::LineReader(int descriptor, std::size_t bufferSize)
+    : fd_(descriptor), capacity_(bufferSize < 2 * pieceLimit ? 2 * pieceLimit : bufferSize),
+      buffer_(std::make_unique<char[]>(capacity_)) {}
+
+void LineReader::seek(std::int64_t position) {
+    begin_ = end_ = 0;
+    nextRead_ = position < 0 ? 0 : position;
+    endOfFile_ = false;
+    failed_ = false;
+}
+
+// Keeps at least one whole piece in the buffer unless the file ends first.
+void LineReader::refill() {
+    std::size_t left = end_ - begin_;
+    if (begin_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, left);
+        begin_ = 0;
+        end_ = left;
+    }
+    while (end_ < capacity_ && end_ - begin_ < pieceLimit) {
+        ssize_t got = ::pread(fd_, buffer_.get() + end_, capacity_ - end_, nextRead_);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            // A read error ends the file here, as its end would.
+            endOfFile_ = true;
+            return;
+        }
+        end_ += static_cast<std::size_t>(got);
+        nextRead_ += got;
+    }
+}
+
+std::string_view LineReader::readPiece() {
+    if (end_ - begin_ < pieceLimit && !endOfFile_) {
+        refill();
+    }
+    std::size_t available = end_ - begin_;
+    if (available == 0) {
+        failed_ = true;
+        return {};
+    }
+    const char* start = buffer_.get() + begin_;
+    std::size_t span = available < pieceLimit ? available : pieceLimit;
+    const void* lineFeed = std::memchr(start, '\n', span);
+    if (lineFeed != nullptr) {
+        auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+        begin_ += length + 1;
+        return {start, length};
+    }
+    begin_ += span;
+    return {start, span};
+}

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <string_view>
+
+// Reads a file line by line through its own buffer, at byte positions of its own (pread), so
+// that several readers can share one descriptor. A line longer than pieceLimit characters is
+// delivered in pieces of pieceLimit; a line feed right after a full piece gives an empty
+// piece next. A read that finds no character at the end of the file delivers an empty piece
+// and sets the failed state, which stays until clear() or seek().
+class LineReader {
+public:
+    static constexpr std::size_t pieceLimit = 510;
+
+    LineReader(int descriptor, std::size_t bufferSize);
+
+    // Byte position of the next character to be read.
+    std::int64_t position() const { return nextRead_ - static_cast<std::int64_t>(end_ - begin_); }
+    // The next piece without its line feed; valid until the next call.
+    std::string_view readPiece();
+    bool failed() const { return failed_; }
+    void clear() { failed_ = false; }
+    // Goes to a byte position; clears the failed state and drops what was buffered.
+    void seek(std::int64_t position);
+
+private:
+    void refill();
+
+    int fd_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::int64_t nextRead_ = 0; // file position of buffer_[end_]
+    bool endOfFile_ = false;
+    bool failed_ = false;
+};

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// A packed date and time. Every field keeps its value modulo its width; the all-zero value is
+// the date of a message without a "Date:" line. Compared to the minute.
+struct MessageDate {
+    unsigned yearCode : 8; // the year plus 56, modulo 256
+    unsigned month : 4;    // 1 to 12; 0 when the month name was not recognised
+    unsigned day : 5;
+    unsigned hour : 5; // todayEnd holds 25
+    unsigned minute : 6;
+    unsigned second : 6; // kept, never compared
+
+    MessageDate() : yearCode(0), month(0), day(0), hour(0), minute(0), second(0) {}
+};
+
+bool operator==(const MessageDate& a, const MessageDate& b);
+
+// The year code of a calendar year (the year plus 56, modulo 256).
+unsigned yearCodeOf(std::int64_t year);
+
+// Reads the text after the colon of a "Date:" or "Expires:" line (weekday, comma, day, month
+// name, year, h:m:s, numeric zone) and brings it to universal time. Never fails, never reads
+// past the text.
+MessageDate parseDate(std::string_view text);
+MessageDate parseDate(const char* text);
+
+// True when a lies before b, to the minute.
+bool dateBefore(const MessageDate& a, const MessageDate& b);
+
+// The given calendar day at hour 25: later than every time of that day.
+MessageDate dayEnd(int year, int month, int day);
+
+// Today's local date at hour 25, made once at start; expiry dates are tested against it.
+const MessageDate& todayEnd();
+// Replaces the value made at start (tests and tools that need a fixed today).
+void setTodayEnd(const MessageDate& date);

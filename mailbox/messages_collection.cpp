@@ -1,0 +1,174 @@
+#include "mailbox/messages_collection.h"
+
+#include "mailbox/line_reader.h"
+#include "mailbox/mailbox_file.h"
+#include "mailbox/mailbox_scanner.h"
+#include "mailbox/message_order.h"
+
+#include <algorithm>
+#include <iterator>
+#include <new>
+
+namespace {
+
+// The scan streams the whole file once through a large buffer; the loads re-read a block or
+// two at a time and keep a small one.
+constexpr std::size_t scanBufferSize = 1 << 20;
+constexpr std::size_t loadBufferSize = 32 * 1024;
+constexpr std::int64_t blockLines = MessageInfo::blockLines;
+
+} // namespace
+
+TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest)
+    : lowMemoryTest_(lowMemoryTest) {
+    // Out of memory while opening leaves the messages completed so far (perhaps none).
+    try {
+        fileName_ = fileName;
+        auto file = std::make_unique<MailboxFile>(fileName_);
+        if (!file->isOpen()) {
+            return;
+        }
+        file_ = std::move(file);
+        reader_ = std::make_unique<LineReader>(file_->descriptor(), loadBufferSize);
+        scanFile();
+    } catch (const std::bad_alloc&) {
+    }
+    sortMessages();
+}
+
+TMessagesCollection::~TMessagesCollection() = default;
+
+bool TMessagesCollection::fileOpen() const {
+    return file_ != nullptr;
+}
+
+void TMessagesCollection::scanFile() {
+    LineReader scanReader(file_->descriptor(), scanBufferSize);
+    MailboxScanner scanner(scanReader, lowMemoryTest_);
+    scanner.scan(messages_);
+}
+
+// One sort after the scan gives the order that inserting one by one would give, since no two
+// messages compare equal.
+void TMessagesCollection::sortMessages() {
+    std::sort(messages_.begin(), messages_.end(),
+              [](const std::unique_ptr<MessageInfo>& a, const std::unique_ptr<MessageInfo>& b) {
+                  return compareMessages(*a, *b) < 0;
+              });
+    try {
+        messages_.shrink_to_fit();
+    } catch (const std::bad_alloc&) {
+    }
+}
+
+void TMessagesCollection::loadBodyLines(std::int32_t index, std::int32_t firstLine,
+                                        std::int32_t lastLine) {
+    if (lowMemoryTest_() || !validIndex(index) || !reader_) {
+        return;
+    }
+    MessageInfo& info = messageAt(index);
+    std::int64_t first = firstLine < 0 ? 0 : firstLine;
+    std::int64_t last = lastLine < first ? first : lastLine;
+    try {
+        loadBlocks(info, first, last);
+    } catch (const std::bad_alloc&) {
+        info.releaseBodyLines();
+    }
+}
+
+void TMessagesCollection::loadBlocks(MessageInfo& info, std::int64_t firstLine,
+                                     std::int64_t lastLine) {
+    std::int64_t lo = firstLine / blockLines * blockLines;
+    std::int64_t hi = lastLine / blockLines * blockLines + blockLines;
+    if (info.loadedBodyLines) {
+        std::vector<BodyLine>& loaded = *info.loadedBodyLines;
+        std::int64_t loadedFirst = info.firstLoadedLine;
+        if (loadedFirst + static_cast<std::int64_t>(loaded.size()) > hi) {
+            loaded.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, hi - loadedFirst)));
+        }
+        if (!loaded.empty() && loadedFirst < lo) {
+            auto drop =
+                std::min<std::int64_t>(lo - loadedFirst, static_cast<std::int64_t>(loaded.size()));
+            loaded.erase(loaded.begin(), loaded.begin() + drop);
+            info.firstLoadedLine = static_cast<std::int32_t>(loadedFirst + drop);
+        }
+        if (loaded.empty()) {
+            info.releaseBodyLines();
+        }
+    }
+    if (info.bodyLineCount == 0) {
+        return;
+    }
+    reader_->clear();
+    std::int64_t firstBlock = firstLine / blockLines;
+    std::int64_t endBlock = std::min<std::int64_t>(
+        lastLine / blockLines + 1, static_cast<std::int64_t>(info.blockOffsets.size()));
+    if (!info.loadedBodyLines) {
+        info.loadedBodyLines = std::make_unique<std::vector<BodyLine>>();
+    }
+    std::vector<BodyLine>& loaded = *info.loadedBodyLines;
+    std::int64_t loadedFirstBlock = info.firstLoadedLine / blockLines;
+    if (!loaded.empty() && firstBlock < loadedFirstBlock) {
+        std::vector<BodyLine> front;
+        readBlocks(info, firstBlock, loadedFirstBlock, front);
+        loaded.insert(loaded.begin(), std::make_move_iterator(front.begin()),
+                      std::make_move_iterator(front.end()));
+    }
+    info.firstLoadedLine = static_cast<std::int32_t>(firstBlock * blockLines);
+    std::int64_t next =
+        (info.firstLoadedLine + static_cast<std::int64_t>(loaded.size()) + blockLines - 1) /
+        blockLines;
+    if (next < endBlock) {
+        readBlocks(info, next, endBlock, loaded);
+    }
+}
+
+void TMessagesCollection::readBlocks(const MessageInfo& info, std::int64_t first, std::int64_t end,
+                                     std::vector<BodyLine>& lines) {
+    reader_->seek(info.blockOffsets[static_cast<std::size_t>(first)]);
+    for (std::int64_t block = first; block < end; ++block) {
+        std::int64_t wanted =
+            std::min<std::int64_t>(blockLines, info.bodyLineCount - block * blockLines);
+        std::int64_t read = 0;
+        for (; read < blockLines && !reader_->failed(); ++read) {
+            std::string_view piece = reader_->readPiece();
+            if (reader_->failed()) {
+                break;
+            }
+            lines.emplace_back(piece);
+        }
+        // The file shrank since it was scanned: keep item k at line firstLoadedLine + k.
+        for (; read < wanted; ++read) {
+            lines.emplace_back();
+        }
+    }
+}
+
+void TMessagesCollection::loadHeaderLines(std::int32_t index) {
+    if (lowMemoryTest_() || !validIndex(index) || !reader_) {
+        return;
+    }
+    MessageInfo& info = messageAt(index);
+    reader_->clear();
+    if (info.loadedHeaderLines) {
+        return;
+    }
+    try {
+        readHeaderLines(info);
+    } catch (const std::bad_alloc&) {
+        info.releaseHeaderLines();
+    }
+}
+
+void TMessagesCollection::readHeaderLines(MessageInfo& info) {
+    reader_->seek(info.headerOffset);
+    info.loadedHeaderLines = std::make_unique<std::vector<std::string>>();
+    std::vector<std::string>& lines = *info.loadedHeaderLines;
+    for (std::int32_t i = 0; i < info.headerLineCount && !reader_->failed(); ++i) {
+        std::string_view piece = reader_->readPiece();
+        if (reader_->failed()) {
+            break;
+        }
+        lines.emplace_back(trimmedRight(piece));
+    }
+}

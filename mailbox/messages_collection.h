@@ -1,0 +1,70 @@
+#pragma once
+
+#include "mailbox/message_info.h"
+#include "tv/mem_mgr.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+class LineReader;
+class MailboxFile;
+
+// An opened mailbox: its messages in the order of compareMessages and the open file from
+// which their text is read again on demand, in blocks of 50 lines. Built in one step by the
+// constructor; afterwards only the loaded lines of the messages come and go.
+class TMessagesCollection {
+public:
+    using LowMemoryTest = bool (*)();
+
+    // Never fails: a file that cannot be opened, is not a regular file or holds no message
+    // gives an empty collection. The low-memory test is the framework's unless a test sets
+    // its own.
+    explicit TMessagesCollection(const std::string& fileName,
+                                 LowMemoryTest lowMemoryTest = lowMemory);
+    virtual ~TMessagesCollection();
+    TMessagesCollection(const TMessagesCollection&) = delete;
+    TMessagesCollection& operator=(const TMessagesCollection&) = delete;
+
+    std::int32_t messageCount() const { return static_cast<std::int32_t>(messages_.size()); }
+    // index from 0 to messageCount() - 1.
+    MessageInfo& messageAt(std::int32_t index) {
+        return *messages_[static_cast<std::size_t>(index)];
+    }
+    const MessageInfo& messageAt(std::int32_t index) const {
+        return *messages_[static_cast<std::size_t>(index)];
+    }
+
+    // Afterwards the message's loadedBodyLines holds the blocks of 50 lines that cover
+    // firstLine to lastLine and nothing else, or is absent when memory ran out. Does nothing
+    // while memory is low.
+    void loadBodyLines(std::int32_t index, std::int32_t firstLine, std::int32_t lastLine);
+    // Afterwards the message's loadedHeaderLines holds its header lines (read once and kept
+    // until released), or is absent when memory ran out. Does nothing while memory is low.
+    void loadHeaderLines(std::int32_t index);
+
+    const char* fileName() const { return fileName_.c_str(); }
+    // False when the file could not be opened: then there is no stream and no read buffer.
+    bool fileOpen() const;
+
+    // The number of windows and views that hold the collection; changed only by its users.
+    std::int32_t useCount = 0;
+
+private:
+    bool validIndex(std::int32_t index) const { return index >= 0 && index < messageCount(); }
+    void scanFile();
+    void sortMessages();
+    void loadBlocks(MessageInfo& info, std::int64_t firstLine, std::int64_t lastLine);
+    void readHeaderLines(MessageInfo& info);
+    // Reads blocks first to end - 1 in one pass, filling a block that the file can no longer
+    // fill with empty lines up to the message's last body line.
+    void readBlocks(const MessageInfo& info, std::int64_t first, std::int64_t end,
+                    std::vector<BodyLine>& lines);
+
+    std::string fileName_;
+    LowMemoryTest lowMemoryTest_;
+    std::unique_ptr<MailboxFile> file_;
+    std::unique_ptr<LineReader> reader_;
+    std::vector<std::unique_ptr<MessageInfo>> messages_;
+};
