@@ -1,0 +1,534 @@
+#include "tv/platform/curses_platform.h"
+
+#include "tv/commands.h"
+#include "tv/platform/cp437.h"
+#include "tv/platform/program_runner.h"
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <fcntl.h>
+#include <langinfo.h>
+#include <poll.h>
+#include <stdexcept>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <curses.h>
+#include <term.h>
+
+namespace {
+
+constexpr int inputFd = STDIN_FILENO;
+constexpr int outputFd = STDOUT_FILENO;
+
+constexpr char mouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
+constexpr char mouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
+
+// The signals after which the terminal must be given back before the program dies.
+constexpr std::array<int, 9> fatalSignals = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGBUS,
+                                             SIGFPE,  SIGILL,  SIGINT,  SIGQUIT};
+
+// What is needed to give the terminal back from a signal handler, where curses cannot be
+// called: the console's terminal modes and the bytes that undo the screen's set-up.
+struct Rescue {
+    volatile std::sig_atomic_t armed = 0;
+    termios consoleModes{};
+    std::array<char, 512> resetBytes{};
+    std::size_t resetLength = 0;
+    std::array<struct sigaction, fatalSignals.size()> savedActions{};
+    struct sigaction savedWinch {};
+    std::terminate_handler savedTerminate = nullptr;
+    bool atexitRegistered = false;
+    volatile std::sig_atomic_t wakeFd = -1;
+};
+
+Rescue rescue;
+bool instanceAlive = false;
+
+// Only async-signal-safe calls: it runs from signal handlers.
+void rescueTerminal() {
+    if (!rescue.armed)
+        return;
+    rescue.armed = 0;
+    std::size_t done = 0;
+    while (done < rescue.resetLength) {
+        ssize_t n = write(outputFd, rescue.resetBytes.data() + done, rescue.resetLength - done);
+        if (n <= 0 && errno != EINTR)
+            break;
+        if (n > 0)
+            done += static_cast<std::size_t>(n);
+    }
+    tcsetattr(inputFd, TCSAFLUSH, &rescue.consoleModes);
+}
+
+void onFatalSignal(int signal) {
+    int savedErrno = errno;
+    rescueTerminal();
+    errno = savedErrno;
+    // SA_RESETHAND has put the default action back; SA_NODEFER lets it act now.
+    raise(signal);
+}
+
+void onTerminate() {
+    rescueTerminal();
+    if (rescue.savedTerminate != nullptr)
+        rescue.savedTerminate();
+    std::abort();
+}
+
+void onExit() {
+    rescueTerminal();
+}
+
+void onWinch(int) {
+    int savedErrno = errno;
+    int fd = rescue.wakeFd;
+    if (fd >= 0) {
+        char byte = 'w';
+        [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
+    }
+    errno = savedErrno;
+}
+
+void appendReset(const char* bytes) {
+    if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1))
+        return;
+    std::size_t length = std::strlen(bytes);
+    if (rescue.resetLength + length > rescue.resetBytes.size())
+        return;
+    std::memcpy(rescue.resetBytes.data() + rescue.resetLength, bytes, length);
+    rescue.resetLength += length;
+}
+
+const char* capability(const char* name) {
+    return tigetstr(const_cast<char*>(name));
+}
+
+void buildResetBytes(bool mouse) {
+    rescue.resetLength = 0;
+    appendReset("\030"); // cancels an escape sequence cut off by the signal
+    if (mouse)
+        appendReset(mouseOff);
+    appendReset(capability("sgr0"));
+    appendReset(capability("cnorm"));
+    appendReset(capability("rmcup"));
+}
+
+void installHandlers() {
+    struct sigaction fatal {};
+    fatal.sa_handler = onFatalSignal;
+    sigemptyset(&fatal.sa_mask);
+    fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
+    for (std::size_t i = 0; i < fatalSignals.size(); ++i)
+        sigaction(fatalSignals[i], &fatal, &rescue.savedActions[i]);
+
+    struct sigaction winch {};
+    winch.sa_handler = onWinch;
+    sigemptyset(&winch.sa_mask);
+    winch.sa_flags = SA_RESTART;
+    sigaction(SIGWINCH, &winch, &rescue.savedWinch);
+
+    rescue.savedTerminate = std::set_terminate(onTerminate);
+    if (!rescue.atexitRegistered) {
+        std::atexit(onExit);
+        rescue.atexitRegistered = true;
+    }
+}
+
+void removeHandlers() {
+    for (std::size_t i = 0; i < fatalSignals.size(); ++i)
+        sigaction(fatalSignals[i], &rescue.savedActions[i], nullptr);
+    sigaction(SIGWINCH, &rescue.savedWinch, nullptr);
+    std::set_terminate(rescue.savedTerminate);
+}
+
+bool codesetIsUtf8() {
+    const char* codeset = nl_langinfo(CODESET);
+    return codeset != nullptr &&
+           (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+// PC colour numbers (blue = 1, red = 4) in curses' order (red = 1, blue = 4).
+constexpr std::array<short, 8> cursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
+                                               COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
+                                               COLOR_YELLOW, COLOR_WHITE};
+
+// Pair 0 is the terminal's default pair, white on black: the numbering puts that there.
+int pairNumber(int foreground, int background, int colours) {
+    return (background * colours + foreground) ^ 7;
+}
+
+void writeAll(const char* bytes, std::size_t length) {
+    while (length > 0) {
+        ssize_t n = write(outputFd, bytes, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+}
+
+bool terminalSize(TPoint& size) {
+    winsize ws{};
+    if (ioctl(outputFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
+        return false;
+    size = TPoint{ws.ws_col, ws.ws_row};
+    return true;
+}
+
+bool mouseCapable() {
+    const char* mouse = capability("kmous");
+    if (mouse != nullptr && mouse != reinterpret_cast<const char*>(-1))
+        return true;
+    const char* term = std::getenv("TERM");
+    if (term == nullptr)
+        return false;
+    for (const char* prefix : {"xterm", "tmux", "screen", "rxvt"}) {
+        if (std::strncmp(term, prefix, std::strlen(prefix)) == 0)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+CursesPlatform::CursesPlatform() {
+    if (instanceAlive)
+        throw std::logic_error("the terminal is already in use");
+    if (!isatty(inputFd) || !isatty(outputFd))
+        throw std::runtime_error("standard input and output must be a terminal");
+    chooseLocale();
+    decoder_ = KeyDecoder(utf8_);
+    tcgetattr(inputFd, &rescue.consoleModes);
+
+    int pipeFds[2];
+    if (pipe(pipeFds) != 0)
+        throw std::runtime_error("cannot create the wake-up pipe");
+    wakeRead_ = pipeFds[0];
+    wakeWrite_ = pipeFds[1];
+    for (int fd : pipeFds) {
+        fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+        fcntl(fd, F_SETFD, FD_CLOEXEC);
+    }
+    rescue.wakeFd = wakeWrite_;
+
+    // Our handlers go in first, so that curses does not install its own.
+    installHandlers();
+    screen_ = newterm(nullptr, stdout, stdin);
+    if (screen_ == nullptr) {
+        removeHandlers();
+        close(wakeRead_);
+        close(wakeWrite_);
+        rescue.wakeFd = -1;
+        throw std::runtime_error("the terminal type is unknown");
+    }
+    set_term(screen_);
+    raw();
+    noecho();
+    nonl();
+    typeahead(-1);
+    leaveok(stdscr, FALSE);
+    startColours();
+    mouse_ = mouseCapable();
+    buildResetBytes(mouse_);
+    rescue.armed = 1;
+    instanceAlive = true;
+
+    TPoint size{COLS, LINES};
+    if (terminalSize(size) && (size.x != COLS || size.y != LINES))
+        resizeterm(size.y, size.x);
+    resizeBuffers(TPoint{COLS, LINES});
+    curs_set(0);
+    cursorShape_ = 0;
+    refresh();
+    setMouse(true);
+}
+
+CursesPlatform::~CursesPlatform() {
+    if (!suspended_) {
+        setMouse(false);
+        curs_set(1);
+        endwin();
+    }
+    rescue.armed = 0;
+    tcsetattr(inputFd, TCSAFLUSH, &rescue.consoleModes);
+    delscreen(screen_);
+    removeHandlers();
+    rescue.wakeFd = -1;
+    close(wakeRead_);
+    close(wakeWrite_);
+    instanceAlive = false;
+}
+
+void CursesPlatform::chooseLocale() {
+    setlocale(LC_CTYPE, "");
+    utf8_ = codesetIsUtf8();
+    if (!utf8_) {
+        // The screen can still show every glyph where the system has a UTF-8 locale.
+        if (setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codesetIsUtf8())
+            utf8_ = true;
+        else
+            setlocale(LC_CTYPE, "");
+    }
+}
+
+void CursesPlatform::startColours() {
+    colours_ = 0;
+    if (!has_colors() || start_color() != OK)
+        return;
+    if (COLORS >= 16 && COLOR_PAIRS >= 256)
+        colours_ = 16;
+    else if (COLORS >= 8 && COLOR_PAIRS >= 64)
+        colours_ = 8;
+    else
+        return;
+    assume_default_colors(COLOR_WHITE, COLOR_BLACK);
+    for (int bg = 0; bg < colours_; ++bg) {
+        for (int fg = 0; fg < colours_; ++fg) {
+            int pair = pairNumber(fg, bg, colours_);
+            if (pair == 0)
+                continue;
+            auto curses = [](int c) { return static_cast<short>(cursesColour[c & 7] + (c & 8)); };
+            init_pair(static_cast<short>(pair), curses(fg), curses(bg));
+        }
+    }
+}
+
+void CursesPlatform::resizeBuffers(TPoint size) {
+    size_ = size;
+    auto cells = static_cast<std::size_t>(std::max(0, size.x) * std::max(0, size.y));
+    wanted_.assign(cells, TScreenCell{});
+    shown_.assign(cells, TScreenCell{});
+    fullRedraw_ = true;
+}
+
+// Follows the terminal's size; true when it changed.
+bool CursesPlatform::updateSize() {
+    TPoint size;
+    if (!terminalSize(size) || size == size_)
+        return false;
+    resizeterm(size.y, size.x);
+    resizeBuffers(TPoint{COLS, LINES});
+    clearok(curscr, TRUE);
+    return true;
+}
+
+TPoint CursesPlatform::screenSize() const {
+    return size_;
+}
+
+void CursesPlatform::writeRow(int x, int y, const TScreenCell* cells, int count) {
+    if (y < 0 || y >= size_.y || cells == nullptr)
+        return;
+    int from = std::max(x, 0);
+    int to = std::min(x + count, size_.x);
+    for (int col = from; col < to; ++col)
+        wanted_[static_cast<std::size_t>(y * size_.x + col)] = cells[col - x];
+}
+
+void CursesPlatform::setCursor(TPoint position, bool visible, bool block) {
+    cursorPosition_ = position;
+    cursorVisible_ = visible;
+    cursorBlock_ = block;
+}
+
+void CursesPlatform::drawCell(int x, int y, const TScreenCell& cell) {
+    int fg = cell.attr & 0x0F;
+    int bg = (cell.attr >> 4) & 0x0F;
+    attr_t attrs = A_NORMAL;
+    int pair = 0;
+    if (colours_ == 16) {
+        pair = pairNumber(fg, bg, 16);
+    } else if (colours_ == 8) {
+        pair = pairNumber(fg & 7, bg & 7, 8);
+        if (fg & 8)
+            attrs |= A_BOLD;
+    } else {
+        // Monochrome: a light background is reverse video, a bright foreground bold.
+        if ((bg & 7) != 0)
+            attrs |= A_REVERSE;
+        if (fg & 8)
+            attrs |= A_BOLD;
+    }
+    if (utf8_) {
+        wchar_t text[2] = {static_cast<wchar_t>(Cp437::codePoint(cell.glyph)), 0};
+        cchar_t wide{};
+        setcchar(&wide, text, attrs, static_cast<short>(pair), nullptr);
+        mvadd_wch(y, x, &wide);
+        return;
+    }
+    char acs = Cp437::acsLetter(cell.glyph);
+    chtype ch =
+        acs != 0 ? NCURSES_ACS(acs)
+                 : static_cast<chtype>(static_cast<unsigned char>(Cp437::asciiStandIn(cell.glyph)));
+    mvaddch(y, x, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+}
+
+void CursesPlatform::placeCursor() {
+    bool inside = cursorPosition_.x >= 0 && cursorPosition_.x < size_.x && cursorPosition_.y >= 0 &&
+                  cursorPosition_.y < size_.y;
+    int shape = cursorVisible_ && inside ? (cursorBlock_ ? 2 : 1) : 0;
+    if (shape != cursorShape_) {
+        if (curs_set(shape) == ERR && shape == 2)
+            curs_set(1);
+        cursorShape_ = shape;
+    }
+    if (shape != 0)
+        move(cursorPosition_.y, cursorPosition_.x);
+}
+
+void CursesPlatform::flush() {
+    if (suspended_)
+        return;
+    if (fullRedraw_)
+        clearok(curscr, TRUE);
+    for (int y = 0; y < size_.y; ++y) {
+        for (int x = 0; x < size_.x; ++x) {
+            auto i = static_cast<std::size_t>(y * size_.x + x);
+            if (fullRedraw_ || wanted_[i] != shown_[i]) {
+                drawCell(x, y, wanted_[i]);
+                shown_[i] = wanted_[i];
+            }
+        }
+    }
+    fullRedraw_ = false;
+    placeCursor();
+    wnoutrefresh(stdscr);
+    doupdate();
+}
+
+void CursesPlatform::setMouse(bool on) {
+    if (!mouse_)
+        return;
+    if (on)
+        writeAll(mouseOn, sizeof mouseOn - 1);
+    else
+        writeAll(mouseOff, sizeof mouseOff - 1);
+}
+
+bool CursesPlatform::waitEvent(TEvent& event, int timeoutMs) {
+    const std::uint64_t start = clockMs();
+    bool polled = false;
+    for (;;) {
+        if (!queued_.empty()) {
+            event = queued_.front();
+            queued_.pop_front();
+            return true;
+        }
+        std::uint64_t now = clockMs();
+        if (decoder_.next(event, now))
+            return true;
+        int left = -1;
+        if (timeoutMs >= 0) {
+            std::uint64_t spent = now - start;
+            left = spent >= static_cast<std::uint64_t>(timeoutMs)
+                       ? 0
+                       : static_cast<int>(static_cast<std::uint64_t>(timeoutMs) - spent);
+        }
+        if (polled && left == 0)
+            return false;
+        polled = true;
+        int wait = left;
+        int decoderLimit = decoder_.waitLimitMs(now);
+        if (decoderLimit >= 0 && (wait < 0 || decoderLimit < wait))
+            wait = decoderLimit;
+        waitForInput(wait);
+    }
+}
+
+void CursesPlatform::waitForInput(int timeoutMs) {
+    std::array<pollfd, 2> fds{};
+    fds[0].fd = wakeRead_;
+    fds[0].events = POLLIN;
+    fds[1].fd = inputClosed_ ? -1 : inputFd;
+    fds[1].events = POLLIN;
+    if (poll(fds.data(), fds.size(), timeoutMs) <= 0)
+        return;
+    if (fds[0].revents & POLLIN) {
+        std::array<char, 64> drain{};
+        while (read(wakeRead_, drain.data(), drain.size()) > 0) {
+        }
+        if (!suspended_ && updateSize()) {
+            TEvent changed;
+            changed.what = evCommand;
+            changed.message.command = cmScreenChanged;
+            queued_.push_back(changed);
+        }
+    }
+    if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
+        readInput();
+}
+
+void CursesPlatform::readInput() {
+    std::array<char, 4096> buffer{};
+    ssize_t n = read(inputFd, buffer.data(), buffer.size());
+    if (n > 0) {
+        decoder_.feed(std::string_view(buffer.data(), static_cast<std::size_t>(n)), clockMs());
+        return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN))
+        return;
+    // The terminal is gone: nobody can answer any more, so the program is asked to quit.
+    inputClosed_ = true;
+    TEvent quit;
+    quit.what = evCommand;
+    quit.message.command = cmQuit;
+    queued_.push_back(quit);
+}
+
+void CursesPlatform::suspend() {
+    if (suspended_)
+        return;
+    setMouse(false);
+    def_prog_mode();
+    curs_set(1);
+    endwin();
+    suspended_ = true;
+}
+
+void CursesPlatform::resume() {
+    if (!suspended_)
+        return;
+    reset_prog_mode();
+    suspended_ = false;
+    cursorShape_ = -1;
+    if (updateSize()) {
+        TEvent changed;
+        changed.what = evCommand;
+        changed.message.command = cmScreenChanged;
+        queued_.push_back(changed);
+    }
+    fullRedraw_ = true;
+    clearok(curscr, TRUE);
+    setMouse(true);
+}
+
+int CursesPlatform::runProgram(const std::vector<std::string>& argv) {
+    return ProgramRunner::run(argv);
+}
+
+std::uint64_t CursesPlatform::clockMs() const {
+    timespec now{};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::uint64_t>(now.tv_sec) * 1000u +
+           static_cast<std::uint64_t>(now.tv_nsec / 1000000);
+}
+
+int CursesPlatform::colourCount() const {
+    return colours_;
+}
+
+std::unique_ptr<Platform> makeCursesPlatform() {
+    return std::make_unique<CursesPlatform>();
+}
