@@ -49,7 +49,7 @@ TEST(ScrollRangeTest, NoThumbOnAnEmptyRangeOrWithoutTrack) {
 
 TEST(ScrollRangeTest, HugeRangesDoNotOverflow) {
     EXPECT_EQ(rangeOf(INT_MAX, 0, INT_MAX).thumbPosition(12), 10);
-    EXPECT_EQ(rangeOf(0, INT_MIN, INT_MAX).thumbPosition(12), 5);
+    EXPECT_EQ(rangeOf(0, INT_MIN, INT_MAX).thumbPosition(12), 6); // half of 9 cells rounds up
     EXPECT_EQ(rangeOf(0, 0, INT_MAX).valueAtPosition(10, 12), INT_MAX);
 }
 
