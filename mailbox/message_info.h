@@ -19,6 +19,8 @@ public:
     MessageInfo() = default;
     MessageInfo(const MessageInfo&) = delete;
     MessageInfo& operator=(const MessageInfo&) = delete;
+    MessageInfo(MessageInfo&&) = default;
+    MessageInfo& operator=(MessageInfo&&) = default;
 
     std::int64_t headerOffset = 0;
     // Entry j is the byte position of body line 50 * j; at least one entry.

@@ -1,0 +1,234 @@
+#include "mailbox/header_fields.h"
+#include "mailbox/message_info.h"
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <string>
+
+namespace {
+
+// Offers each line as its own header field, as the scan does for unfolded lines.
+MessageInfo recognize(std::initializer_list<const char*> lines) {
+    MessageInfo info;
+    for (const char* line : lines) {
+        recognizeHeaderField(info, line, line);
+    }
+    return info;
+}
+
+class HeaderFieldsTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        saved = todayEnd();
+        setTodayEnd(dayEnd(1995, 6, 12));
+    }
+    void TearDown() override { setTodayEnd(saved); }
+    MessageDate saved;
+};
+
+TEST_F(HeaderFieldsTest, NewRecordHasEveryFieldEmpty) {
+    MessageInfo info;
+    EXPECT_FALSE(info.sender || info.from || info.replyTo || info.subject || info.dateText);
+    EXPECT_FALSE(info.urgent);
+    EXPECT_FALSE(info.expired);
+    EXPECT_TRUE(info.date == MessageDate());
+    EXPECT_EQ(info.loadedBodyLines, nullptr);
+    EXPECT_EQ(info.loadedHeaderLines, nullptr);
+}
+
+TEST_F(HeaderFieldsTest, FromKeepsTheValueAsWritten) {
+    EXPECT_EQ(*recognize({"From: Ann Smith <ann@x.org>"}).from, "Ann Smith <ann@x.org>");
+    EXPECT_EQ(*recognize({"From:ann@x.org"}).from, "ann@x.org");
+    EXPECT_EQ(*recognize({"From: \t ann"}).from, "ann");
+    MessageInfo empty = recognize({"From:"});
+    ASSERT_TRUE(empty.from.has_value());
+    EXPECT_EQ(*empty.from, "");
+}
+
+TEST_F(HeaderFieldsTest, FirstFromSubjectAndDateTextWinEvenWhenEmpty) {
+    MessageInfo info = recognize({"From:", "From: later", "Subject: ", "Subject: later",
+                                  "Date: Mon, 12 Jun 1995 10:00:00 +0000",
+                                  "Date: Tue, 13 Jun 1995 11:00:00 +0000"});
+    EXPECT_EQ(*info.from, "");
+    EXPECT_EQ(*info.subject, "");
+    EXPECT_EQ(*info.dateText, "Mon, 12 Jun 1995 10:00:00 +0000");
+    // The date is the last "Date:" line's.
+    EXPECT_EQ(info.date.day, 13u);
+    EXPECT_EQ(info.date.hour, 11u);
+}
+
+TEST_F(HeaderFieldsTest, PrefixesAreExactBytes) {
+    MessageInfo info = recognize({"from: a", "FROM: b", "Subject : c", "subject: d", "SENDER: e@x",
+                                  "Reply-to: f@x", "priority: high", "X-From: g"});
+    EXPECT_FALSE(info.from);
+    EXPECT_FALSE(info.subject);
+    EXPECT_FALSE(info.sender);
+    EXPECT_FALSE(info.replyTo);
+    EXPECT_FALSE(info.urgent);
+}
+
+TEST_F(HeaderFieldsTest, SenderAndReplyToAreBareAddresses) {
+    MessageInfo info =
+        recognize({"Sender: Ann <ann@x.org>", "Reply-To: \"bob@y.org\" (Bob)", "From: c"});
+    EXPECT_EQ(*info.sender, "ann@x.org");
+    EXPECT_EQ(*info.replyTo, "bob@y.org");
+}
+
+TEST_F(HeaderFieldsTest, SenderWithoutAddressLeavesItAbsentUntilALaterLineHasOne) {
+    MessageInfo info = recognize({"Sender: nobody here"});
+    EXPECT_FALSE(info.sender);
+    recognizeHeaderField(info, "Sender: first@x.org", "Sender: first@x.org");
+    EXPECT_EQ(*info.sender, "first@x.org");
+    recognizeHeaderField(info, "Sender: second@x.org", "Sender: second@x.org");
+    EXPECT_EQ(*info.sender, "first@x.org");
+}
+
+TEST_F(HeaderFieldsTest, ReplyToLikewise) {
+    MessageInfo info = recognize({"Reply-To: @x", "Reply-To: r@x.org", "Reply-To: s@x.org"});
+    EXPECT_EQ(*info.replyTo, "r@x.org");
+}
+
+TEST_F(HeaderFieldsTest, DateWithoutBlankSetsDateButNotDateText) {
+    MessageInfo info = recognize({"Date:Mon, 12 Jun 1995 10:00:00 +0100"});
+    EXPECT_FALSE(info.dateText);
+    EXPECT_EQ(info.date.yearCode, 3u);
+    EXPECT_EQ(info.date.month, 6u);
+    EXPECT_EQ(info.date.day, 12u);
+    EXPECT_EQ(info.date.hour, 9u);
+}
+
+TEST_F(HeaderFieldsTest, DateTextSkipsBlanksAfterThePrefix) {
+    MessageInfo info = recognize({"Date:  \tMon, 12 Jun 1995 10:00:00 +0100"});
+    EXPECT_EQ(*info.dateText, "Mon, 12 Jun 1995 10:00:00 +0100");
+    EXPECT_EQ(info.date.hour, 9u);
+}
+
+TEST_F(HeaderFieldsTest, DateLooksAtThePhysicalLineOnly) {
+    MessageInfo info;
+    // A continuation of another field whose text happens to hold a date.
+    recognizeHeaderField(info, "X-Note: a Date: Mon, 12 Jun 1995 10:00:00 +0000",
+                         " Date: Mon, 12 Jun 1995 10:00:00 +0000");
+    EXPECT_TRUE(info.date == MessageDate());
+}
+
+struct SubjectCase {
+    const char* line;
+    const char* subject;
+};
+
+class SubjectTest : public ::testing::TestWithParam<SubjectCase> {};
+
+TEST_P(SubjectTest, OneReplyPrefixIsRemoved) {
+    MessageInfo info = recognize({GetParam().line});
+    ASSERT_TRUE(info.subject.has_value());
+    EXPECT_EQ(*info.subject, GetParam().subject);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SubjectTest,
+                         ::testing::Values(SubjectCase{"Subject: Re:   word", "word"},
+                                           SubjectCase{"Subject: RE: word", "word"},
+                                           SubjectCase{"Subject:Re:word", "word"},
+                                           SubjectCase{"Subject: Re: Re: word", "Re: word"},
+                                           SubjectCase{"Subject: re: word", "re: word"},
+                                           SubjectCase{"Subject: Re : word", "Re : word"},
+                                           SubjectCase{"Subject: Fwd: word", "Fwd: word"},
+                                           SubjectCase{"Subject:    ", ""},
+                                           SubjectCase{"Subject: Re:", ""},
+                                           SubjectCase{"Subject: \tHello  there", "Hello  there"}));
+
+struct PriorityCase {
+    const char* line;
+    bool urgent;
+};
+
+class PriorityTest : public ::testing::TestWithParam<PriorityCase> {};
+
+TEST_P(PriorityTest, OnlyNormalAndNonUrgentLeaveItNonUrgent) {
+    EXPECT_EQ(recognize({GetParam().line}).urgent, GetParam().urgent);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, PriorityTest,
+                         ::testing::Values(PriorityCase{"Priority: urgent", true},
+                                           PriorityCase{"Priority: high", true},
+                                           PriorityCase{"Priority: normal", false},
+                                           PriorityCase{"Priority:\tnon-urgent", false},
+                                           PriorityCase{"Priority: normally", false},
+                                           PriorityCase{"Priority: Normal", true},
+                                           PriorityCase{"Priority: non urgent", true},
+                                           PriorityCase{"Priority:", true},
+                                           PriorityCase{"X-Priority: high", false}));
+
+TEST_F(HeaderFieldsTest, UrgentAndExpiredAreNeverCleared) {
+    MessageInfo info =
+        recognize({"Priority: high", "Priority: normal", "Expires: Sun, 11 Jun 1995 12:00:00 +0000",
+                   "Expires: Fri, 1 Jan 2010 00:00:00 +0000"});
+    EXPECT_TRUE(info.urgent);
+    EXPECT_TRUE(info.expired);
+}
+
+struct ExpiresCase {
+    const char* line;
+    bool expired;
+};
+
+class ExpiresTest : public ::testing::TestWithParam<ExpiresCase> {
+protected:
+    void SetUp() override {
+        saved = todayEnd();
+        setTodayEnd(dayEnd(1995, 6, 12));
+    }
+    void TearDown() override { setTodayEnd(saved); }
+    MessageDate saved;
+};
+
+TEST_P(ExpiresTest, ExpiredFromTodayBackwards) {
+    EXPECT_EQ(recognize({GetParam().line}).expired, GetParam().expired);
+}
+
+// Today is June 12, 1995.
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExpiresTest,
+    ::testing::Values(ExpiresCase{"Expires: Mon, 12 Jun 1995 23:59:00 +0000", true},
+                      ExpiresCase{"Expires: Tue, 13 Jun 1995 00:00:00 +0000", false},
+                      ExpiresCase{"Expires: Mon, 12 Jun 1995 00:00:00 +0000", true},
+                      ExpiresCase{"Expires: Sun, 11 Jun 1995 10:00:00 +0000", true},
+                      // 00:30 tomorrow in a zone one hour ahead is 23:30 today.
+                      ExpiresCase{"Expires: Tue, 13 Jun 1995 00:30:00 +0100", true},
+                      ExpiresCase{"Expires: Mon, 12 Jun 1995 23:30:00 -0100", false},
+                      ExpiresCase{"Expires:", false}));
+
+TEST_F(HeaderFieldsTest, ContentLengthSetsNoShownField) {
+    MessageInfo info = recognize({"Content-Length: 12"});
+    EXPECT_FALSE(info.from || info.sender || info.replyTo || info.subject || info.dateText);
+    EXPECT_FALSE(info.urgent || info.expired);
+}
+
+TEST_F(HeaderFieldsTest, FoldedFromKeepsOnlyTheFirstLine) {
+    MessageInfo info;
+    recognizeHeaderField(info, "From: Ann Smith", "From: Ann Smith");
+    recognizeHeaderField(info, "From: Ann Smith <ann@x.org>", " <ann@x.org>");
+    EXPECT_EQ(*info.from, "Ann Smith");
+}
+
+TEST_F(HeaderFieldsTest, FoldedSenderIsTriedAgainOnTheLongerText) {
+    MessageInfo info;
+    recognizeHeaderField(info, "Sender: Ann Smith", "Sender: Ann Smith");
+    EXPECT_FALSE(info.sender);
+    recognizeHeaderField(info, "Sender: Ann Smith <ann@x.org>", " <ann@x.org>");
+    EXPECT_EQ(*info.sender, "ann@x.org");
+}
+
+TEST_F(HeaderFieldsTest, FoldedPriorityIsEvaluatedAgain) {
+    MessageInfo info;
+    recognizeHeaderField(info, "Priority: normal", "Priority: normal");
+    EXPECT_FALSE(info.urgent);
+    // The longer text still begins with "normal", so it stays non-urgent.
+    recognizeHeaderField(info, "Priority: normal high", " high");
+    EXPECT_FALSE(info.urgent);
+    MessageInfo other;
+    recognizeHeaderField(other, "Priority:", "Priority:");
+    EXPECT_TRUE(other.urgent);
+}
+
+} // namespace

@@ -1,0 +1,108 @@
+#include "mailbox/message_info.h"
+#include "mailbox/message_order.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using Text = std::optional<std::string>;
+
+TEST(CompareFoldedTextsTest, FoldsOnlyAsciiLetters) {
+    EXPECT_EQ(compareFoldedTexts(Text("abc"), Text("ABC")), 0);
+    EXPECT_LT(compareFoldedTexts(Text("abc"), Text("abd")), 0);
+    EXPECT_GT(compareFoldedTexts(Text("b"), Text("A")), 0);
+    // '[' (0x5B) lies after 'Z' (0x5A) but before 'a' folded: compared as 'A'.
+    EXPECT_GT(compareFoldedTexts(Text("["), Text("a")), 0);
+    // Bytes from 0x80 are unsigned and are not folded.
+    EXPECT_GT(compareFoldedTexts(Text("\xe9"), Text("z")), 0);
+    EXPECT_NE(compareFoldedTexts(Text("\xe9"), Text("\xc9")), 0);
+}
+
+TEST(CompareFoldedTextsTest, BeginningComesFirstAndAbsentIsEmpty) {
+    EXPECT_LT(compareFoldedTexts(Text("ab"), Text("abc")), 0);
+    EXPECT_GT(compareFoldedTexts(Text("abc"), Text("ab")), 0);
+    EXPECT_EQ(compareFoldedTexts(std::nullopt, Text("")), 0);
+    EXPECT_EQ(compareFoldedTexts(std::nullopt, std::nullopt), 0);
+    EXPECT_LT(compareFoldedTexts(std::nullopt, Text("a")), 0);
+}
+
+MessageDate minuteOf(unsigned day, unsigned hour, unsigned minute, unsigned second = 0) {
+    MessageDate d;
+    d.yearCode = 3;
+    d.month = 6;
+    d.day = day;
+    d.hour = hour;
+    d.minute = minute;
+    d.second = second;
+    return d;
+}
+
+struct Message {
+    MessageInfo info;
+    Message(bool urgent, Text sender, Text subject, MessageDate date, Text from,
+            std::int64_t offset) {
+        info.urgent = urgent;
+        info.sender = std::move(sender);
+        info.subject = std::move(subject);
+        info.date = date;
+        info.from = std::move(from);
+        info.headerOffset = offset;
+    }
+};
+
+TEST(CompareMessagesTest, UrgentComesFirstWhateverTheSender) {
+    Message urgent(true, Text("zed@x"), Text("z"), minuteOf(9, 9, 9), Text("z"), 900);
+    Message plain(false, Text("ann@x"), Text("a"), minuteOf(1, 1, 1), Text("a"), 0);
+    EXPECT_LT(compareMessages(urgent.info, plain.info), 0);
+    EXPECT_GT(compareMessages(plain.info, urgent.info), 0);
+}
+
+TEST(CompareMessagesTest, SenderThenSubjectThenDateThenFromThenPosition) {
+    Message a(false, Text("ann@x"), Text("zz"), minuteOf(9, 0, 0), Text("z"), 500);
+    Message b(false, Text("BOB@x"), Text("aa"), minuteOf(1, 0, 0), Text("a"), 0);
+    EXPECT_LT(compareMessages(a.info, b.info), 0); // sender decides, letter case folded
+
+    Message c(false, Text("bob@x"), Text("Hello"), minuteOf(9, 0, 0), Text("z"), 500);
+    Message d(false, Text("bob@x"), Text("hello world"), minuteOf(1, 0, 0), Text("a"), 0);
+    EXPECT_LT(compareMessages(c.info, d.info), 0); // subject decides
+
+    Message e(false, Text("bob@x"), Text("hi"), minuteOf(1, 10, 0), Text("z"), 500);
+    Message f(false, Text("bob@x"), Text("HI"), minuteOf(1, 10, 1), Text("a"), 0);
+    EXPECT_LT(compareMessages(e.info, f.info), 0); // date decides, earliest first
+
+    Message g(false, Text("bob@x"), Text("hi"), minuteOf(1, 10, 0, 59), Text("Ann"), 500);
+    Message h(false, Text("bob@x"), Text("hi"), minuteOf(1, 10, 0, 1), Text("bob"), 0);
+    EXPECT_LT(compareMessages(g.info, h.info), 0); // seconds ignored: from decides
+
+    Message i(false, Text("bob@x"), Text("hi"), minuteOf(1, 10, 0), Text("ann"), 100);
+    Message j(false, Text("bob@x"), Text("hi"), minuteOf(1, 10, 0, 30), Text("ANN"), 200);
+    EXPECT_LT(compareMessages(i.info, j.info), 0); // position decides
+    EXPECT_GT(compareMessages(j.info, i.info), 0);
+    EXPECT_EQ(compareMessages(i.info, i.info), 0);
+}
+
+TEST(CompareMessagesTest, WithoutSenderTheSmallerSubjectComesFirst) {
+    Message a(false, std::nullopt, Text("beta"), minuteOf(1, 0, 0), Text("a"), 0);
+    Message b(false, std::nullopt, Text("Alpha"), minuteOf(9, 0, 0), Text("z"), 100);
+    EXPECT_GT(compareMessages(a.info, b.info), 0);
+}
+
+TEST(CompareMessagesTest, AbsentTextsOrderAsEmpty) {
+    Message noSender(false, std::nullopt, Text("z"), minuteOf(1, 0, 0), Text("a"), 300);
+    Message emptySender(false, Text(""), Text("a"), minuteOf(1, 0, 0), Text("a"), 200);
+    Message someSender(false, Text("a@x"), Text("a"), minuteOf(1, 0, 0), Text("a"), 100);
+    // Absent and empty sender are equal, so the subject decides between them.
+    EXPECT_GT(compareMessages(noSender.info, emptySender.info), 0);
+    EXPECT_LT(compareMessages(noSender.info, someSender.info), 0);
+
+    Message noSubject(false, Text("a@x"), std::nullopt, minuteOf(1, 0, 0), Text("b"), 50);
+    EXPECT_LT(compareMessages(noSubject.info, someSender.info), 0);
+
+    Message noFrom(false, Text("a@x"), Text("a"), minuteOf(1, 0, 0), std::nullopt, 900);
+    EXPECT_LT(compareMessages(noFrom.info, someSender.info), 0);
+}
+
+} // namespace

@@ -1,0 +1,307 @@
+#include "mailbox/messages_collection.h"
+#include "temp_mailbox.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(ScanTest, MessagesWithoutContentLengthAreNoMessages) {
+    TempMailbox file("From: a\nSubject: one\n\nbody line\n\nFrom: b\n\nmore\n");
+    TMessagesCollection messages(file.path());
+    EXPECT_TRUE(messages.fileOpen());
+    EXPECT_EQ(messages.messageCount(), 0);
+}
+
+TEST(ScanTest, ZeroContentLengthDropsTheMessageAndScanningGoesOn) {
+    // "From: a\n" 8 + "Content-Length: 0\n" 18 + "\n" 1: the next message starts at 27.
+    TempMailbox file("From: a\nContent-Length: 0\n\nFrom: b\nContent-Length: 5\n\nhello\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    const MessageInfo& m = messages.messageAt(0);
+    EXPECT_EQ(*m.from, "b");
+    EXPECT_EQ(m.headerOffset, 27);
+    EXPECT_EQ(m.headerLineCount, 2);
+    EXPECT_EQ(m.bodyLineCount, 1);
+    EXPECT_EQ(m.bodyWidth, 5);
+}
+
+TEST(ScanTest, BodyOfAMessageWithoutLengthIsScannedAsHeaders) {
+    // The first paragraph has no length; its "body" paragraph holds one and becomes a message.
+    TempMailbox file("From: a\n\nContent-Length: 2\nFrom: inner\n\nxy\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(*messages.messageAt(0).from, "inner");
+    EXPECT_EQ(messages.messageAt(0).headerOffset, 9);
+}
+
+TEST(ScanTest, EmptyAndBlankLinesBetweenMessagesAreSkipped) {
+    // "\n" 1 + "  \n" 3 + "\t\r\n" 3: the first header line is at 7.
+    TempMailbox file("\n  \n\t\r\nFrom: x\nContent-Length: 2\n\nA\n\n \n\nFrom: y\n"
+                     "Content-Length: 2\n\nB\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).headerOffset, 7);
+    // 7 + "From: x\n" 8 + "Content-Length: 2\n" 18 + "\n" 1 + "A\n" 2 + "\n \n\n" 4 = 40.
+    EXPECT_EQ(messages.messageAt(1).headerOffset, 40);
+    EXPECT_EQ(messages.messageAt(1).headerLineCount, 2);
+}
+
+TEST(ScanTest, CrLfBodyCountsEachLineEndAsOneByte) {
+    // Body "ab" and an empty line: 2 + 1 + 1 = 4 bytes counted.
+    std::string text = "From: x\r\nContent-Length: 4\r\n\r\nab\r\n\r\n"
+                       "From: y\r\nContent-Length: 1\r\n\r\nz\r\n";
+    TempMailbox file(text);
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 2);
+    const MessageInfo& x = messages.messageAt(0);
+    EXPECT_EQ(*x.from, "x");
+    EXPECT_EQ(x.headerOffset, 0);
+    EXPECT_EQ(x.headerLineCount, 2);
+    EXPECT_EQ(x.bodyLineCount, 2);
+    EXPECT_EQ(x.bodyWidth, 2);
+    ASSERT_EQ(x.blockOffsets.size(), 1u);
+    EXPECT_EQ(x.blockOffsets[0], 30); // 9 + 19 + 2
+    EXPECT_EQ(messages.messageAt(1).headerOffset, 36);
+    EXPECT_EQ(messages.messageAt(1).bodyLineCount, 1);
+}
+
+TEST(ScanTest, LfBodyCountsTheSame) {
+    TempMailbox file("From: x\nContent-Length: 4\n\nab\n\nFrom: y\nContent-Length: 1\n\nz\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 2);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth, 2);
+    EXPECT_EQ(messages.messageAt(0).blockOffsets[0], 27);
+    EXPECT_EQ(messages.messageAt(1).headerOffset, 31);
+}
+
+TEST(ScanTest, ALongerLineEndsTheBodyEvenPastTheLength) {
+    // Length 3 ends on "abcdef" (7 counted); "rest" starts the next header and is dropped
+    // with it, the message after the blank line is found.
+    TempMailbox file("From: x\nContent-Length: 3\n\nabcdef\nrest\n\nFrom: y\nContent-Length: 2\n"
+                     "\nq\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 1);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth, 6);
+    EXPECT_EQ(*messages.messageAt(1).from, "y");
+}
+
+TEST(ScanTest, TooLargeLengthTakesTheNextMessageIntoTheBody) {
+    TempMailbox file("From: x\nContent-Length: 100\n\nab\n\nFrom: y\nContent-Length: 2\n\nq\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    // "ab", "", "From: y", "Content-Length: 2", "", "q": the file ends the body.
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 6);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth, 17);
+}
+
+TEST(ScanTest, LineOf1100CharactersIsThreePieces) {
+    // 510 + 510 + 80 characters; counted 511 + 511 + 81, more than the 1101 bytes.
+    std::string text = "From: x\nContent-Length: 1101\n\n" + std::string(1100, 'a') +
+                       "\nFrom: y\nContent-Length: 2\n\nq\n";
+    TempMailbox file(text);
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 3);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth, 510);
+    EXPECT_EQ(messages.messageAt(1).headerOffset, 30 + 1101);
+}
+
+TEST(ScanTest, HeaderLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
+    // The empty piece after the full piece ends the header before "Content-Length: ", so
+    // the first message is dropped; the length line then heads a message of its own.
+    std::string longLine = "X-Long: " + std::string(502, 'h');
+    ASSERT_EQ(longLine.size(), 510u);
+    TempMailbox file("From: x\n" + longLine + "\nContent-Length: 2\n\nab\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    const MessageInfo& m = messages.messageAt(0);
+    EXPECT_EQ(m.headerOffset, 8 + 511);
+    EXPECT_EQ(m.headerLineCount, 1);
+    EXPECT_FALSE(m.from);
+    EXPECT_EQ(m.bodyLineCount, 1);
+}
+
+TEST(ScanTest, HeaderLineOf509CharactersStaysOneLine) {
+    std::string longLine = "X-Long: " + std::string(501, 'h');
+    TempMailbox file("From: x\n" + longLine + "\nContent-Length: 2\n\nab\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).headerOffset, 0);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount, 3);
+    EXPECT_EQ(*messages.messageAt(0).from, "x");
+}
+
+std::string bodyOfLines(int count) {
+    std::string body;
+    for (int i = 0; i < count; ++i) {
+        body += "x\n";
+    }
+    return body;
+}
+
+TEST(ScanTest, FiftyBodyLinesHaveOneBlockOffset) {
+    // Header "From: x\n" 8 + "Content-Length: 100\n" 20 + "\n": the body starts at 29.
+    TempMailbox file("From: x\nContent-Length: 100\n\n" + bodyOfLines(50));
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 50);
+    ASSERT_EQ(messages.messageAt(0).blockOffsets.size(), 1u);
+    EXPECT_EQ(messages.messageAt(0).blockOffsets[0], 29);
+}
+
+TEST(ScanTest, FiftyOneBodyLinesHaveTwoBlockOffsets) {
+    TempMailbox file("From: x\nContent-Length: 102\n\n" + bodyOfLines(51) + "next\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    const MessageInfo& m = messages.messageAt(0);
+    EXPECT_EQ(m.bodyLineCount, 51);
+    ASSERT_EQ(m.blockOffsets.size(), 2u);
+    EXPECT_EQ(m.blockOffsets[0], 29);
+    EXPECT_EQ(m.blockOffsets[1], 129);
+}
+
+TEST(ScanTest, FoldedFieldCountsEveryLine) {
+    TempMailbox file("Subject: Hello\n  world\nSender: Ann Smith\n\t<ann@x.org>\nFrom: Ann\n"
+                     " <ann@x.org>\nContent-Length: 2\n\nab\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    const MessageInfo& m = messages.messageAt(0);
+    EXPECT_EQ(m.headerLineCount, 7);
+    EXPECT_EQ(*m.subject, "Hello");
+    EXPECT_EQ(*m.sender, "ann@x.org");
+    EXPECT_EQ(*m.from, "Ann");
+}
+
+TEST(ScanTest, ContinuationBeyond2559CharactersIsCut) {
+    // Six continuation lines of 500 characters: the header text holds 2559 characters; the
+    // address on the last continuation no longer fits and the sender stays absent.
+    std::string text = "Sender: Ann\n";
+    for (int i = 0; i < 6; ++i) {
+        text += " " + std::string(499, 'c') + "\n";
+    }
+    text += " <ann@x.org>\nContent-Length: 2\n\nab\n";
+    TempMailbox file(text);
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount, 9);
+    EXPECT_FALSE(messages.messageAt(0).sender);
+}
+
+TEST(ScanTest, LaterContentLengthOfTheSameHeaderWins) {
+    TempMailbox file("From: x\nContent-Length: 50\nContent-Length: 3\n\nab\ncd\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 1);
+}
+
+TEST(ScanTest, ContentLengthPrefixIsExact) {
+    TempMailbox file("From: x\ncontent-length: 5\nContent-Length:5\n\nhello\n");
+    TMessagesCollection messages(file.path());
+    EXPECT_EQ(messages.messageCount(), 0);
+}
+
+TEST(ScanTest, FileEndingInsideABodyKeepsTheLinesThatWereThere) {
+    TempMailbox file("From: x\nContent-Length: 100\n\nline one\nline two");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 2);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth, 8);
+}
+
+TEST(ScanTest, FileEndingInsideAHeaderKeepsAMessageWithoutBody) {
+    TempMailbox file("From: x\nContent-Length: 10");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount, 2);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 0);
+    EXPECT_EQ(messages.messageAt(0).blockOffsets.size(), 1u);
+}
+
+TEST(ScanTest, NegativeLengthKeepsTheMessageWithoutBodyLines) {
+    TempMailbox file("From: x\nContent-Length: -5\n\nFrom: y\nContent-Length: 2\n\nab\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 2);
+    EXPECT_EQ(*messages.messageAt(0).from, "x");
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 0);
+    ASSERT_EQ(messages.messageAt(0).blockOffsets.size(), 1u);
+    EXPECT_EQ(*messages.messageAt(1).from, "y");
+    EXPECT_EQ(messages.messageAt(1).bodyLineCount, 1);
+}
+
+TEST(ScanTest, HugeLengthSaturatesAndReadsToTheEnd) {
+    TempMailbox file("From: x\nContent-Length: 99999999999999999999999999\n\na\nb\nc\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 3);
+}
+
+TEST(ScanTest, LengthNumberAllowsBlanksAndSign) {
+    TempMailbox file("From: x\nContent-Length:  \t+4 bytes\n\nab\ncd\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 2);
+}
+
+TEST(ScanTest, MessagesAreInTheOrderOfTheirFields) {
+    // File order c, a, b, d; d is urgent.
+    TempMailbox file("Sender: carl@x\nContent-Length: 2\n\nab\n"
+                     "Sender: ann@x\nSubject: Re: plan\nContent-Length: 2\n\nab\n"
+                     "Sender: ann@x\nSubject: plan\nContent-Length: 2\n\nab\n"
+                     "Sender: zoe@x\nPriority: high\nContent-Length: 2\n\nab\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 4);
+    EXPECT_EQ(*messages.messageAt(0).sender, "zoe@x");
+    EXPECT_EQ(*messages.messageAt(1).sender, "ann@x");
+    EXPECT_EQ(*messages.messageAt(2).sender, "ann@x");
+    EXPECT_EQ(*messages.messageAt(3).sender, "carl@x");
+    // Equal subjects after the reply prefix: the earlier position comes first.
+    EXPECT_LT(messages.messageAt(1).headerOffset, messages.messageAt(2).headerOffset);
+}
+
+TEST(ScanTest, FileThatDoesNotExistGivesAnEmptyCollection) {
+    std::string path = ::testing::TempDir() + "wq-no-such-mailbox.ELM";
+    auto messages = std::make_unique<TMessagesCollection>(path);
+    EXPECT_EQ(messages->messageCount(), 0);
+    EXPECT_FALSE(messages->fileOpen());
+    EXPECT_STREQ(messages->fileName(), path.c_str());
+    EXPECT_EQ(messages->useCount, 0);
+    messages.reset();
+}
+
+TEST(ScanTest, DirectoryIsNotAMailbox) {
+    TMessagesCollection messages(::testing::TempDir());
+    EXPECT_EQ(messages.messageCount(), 0);
+    EXPECT_FALSE(messages.fileOpen());
+}
+
+TEST(ScanTest, EmptyFileGivesNoMessage) {
+    TempMailbox file("");
+    TMessagesCollection messages(file.path());
+    EXPECT_TRUE(messages.fileOpen());
+    EXPECT_EQ(messages.messageCount(), 0);
+}
+
+TEST(ScanTest, FixtureWithCrLfLineEnds) {
+    TMessagesCollection messages(fixturePath("crlf.ELM"));
+    ASSERT_EQ(messages.messageCount(), 2);
+    const MessageInfo& first = messages.messageAt(0);
+    EXPECT_EQ(*first.sender, "ann@example.org");
+    EXPECT_EQ(*first.from, "Ann Smith <ann@example.org>");
+    EXPECT_EQ(*first.replyTo, "ann.smith@example.org");
+    EXPECT_EQ(*first.subject, "Lunch");
+    EXPECT_EQ(*first.dateText, "Mon, 12 Jun 1995 10:00:00 +0100");
+    EXPECT_EQ(first.date.hour, 9u);
+    EXPECT_EQ(first.headerLineCount, 7);
+    EXPECT_EQ(first.bodyLineCount, 3);
+    EXPECT_EQ(first.bodyWidth, 18);
+    const MessageInfo& second = messages.messageAt(1);
+    EXPECT_EQ(*second.sender, "bob@example.org");
+    EXPECT_EQ(*second.subject, "Lunch");
+    EXPECT_EQ(second.bodyLineCount, 2);
+}
+
+} // namespace
