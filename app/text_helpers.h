@@ -6,16 +6,18 @@
 // Small operations on zero-terminated 8-bit texts. Byte by byte, case-sensitive, no locale;
 // they work in place or in caller-supplied buffers, allocate nothing and never fail.
 
-// True when keyword is a prefix of text (an empty keyword is a prefix of every text).
+// True when keyword is a prefix of text (an empty keyword is a prefix of every text; a null
+// text counts as empty, a null keyword matches nothing).
 bool hasPrefix(const char* text, const char* keyword);
 
 // Index of the first keyword in list order that is a prefix of text, or -1.
-// Callers that need a longer keyword recognised put it before its prefixes.
+// Callers that need a longer keyword recognised put it before its prefixes. A null entry
+// ends the list.
 int keywordIndexOf(const char* text, std::initializer_list<const char*> keywords);
 
 // Appends to the text in buffer a piece of exactly width characters: text (null counts as
 // empty) cut to width or padded with blanks. Never writes past bufferSize - 1 characters and
-// always terminates.
+// always terminates (a bufferSize of 0 leaves the buffer alone).
 void padAppend(char* buffer, const char* text, int width, std::size_t bufferSize);
 
 // Removes trailing blanks, tabs and carriage returns.
