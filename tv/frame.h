@@ -1,0 +1,24 @@
+#pragma once
+
+#include "tv/view.h"
+
+// The border of a window: double lines while the window is active, single lines otherwise,
+// with the title, the window's number, and the close, zoom and resize icons. Mouse presses on
+// it close, zoom, move or resize its window.
+class TFrame : public TView {
+public:
+    explicit TFrame(const TRect& bounds);
+
+    void draw() override;
+    const TPalette& getPalette() const override;
+    void handleEvent(TEvent& event) override;
+    void setState(std::uint16_t aState, bool enable) override;
+
+private:
+    void drawTop(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t titleAttr,
+                 std::uint8_t iconAttr, bool icons, bool thick);
+    void drawBottom(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t iconAttr, bool icons,
+                    bool thick);
+    // Follows a press on an icon; true when the release is still on it.
+    bool trackIcon(TEvent& event, int fromX, int toX);
+};
