@@ -1,0 +1,114 @@
+#include "mailbox/messages_collection.h"
+#include "temp_mailbox.h"
+#include "tools/mailbox_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace {
+
+TEST(MailboxGeneratorTest, CountedLengthFollowsThePieces) {
+    EXPECT_EQ(MailboxGenerator::countedLength(""), 1);
+    EXPECT_EQ(MailboxGenerator::countedLength("ab"), 3);
+    EXPECT_EQ(MailboxGenerator::countedLength("ab\r"), 3);
+    EXPECT_EQ(MailboxGenerator::countedLength("\r"), 1);
+    EXPECT_EQ(MailboxGenerator::countedLength(std::string(1100, 'a')), 511 + 511 + 81);
+    // 510 characters: a full piece and the empty piece after it.
+    EXPECT_EQ(MailboxGenerator::countedLength(std::string(510, 'a')), 511 + 1);
+    EXPECT_EQ(MailboxGenerator::countedLength(std::string(510, 'a') + "\r"), 511 + 1);
+    EXPECT_EQ(MailboxGenerator::pieceCount(std::string(1100, 'a')), 3);
+    EXPECT_EQ(MailboxGenerator::pieceCount(std::string(510, 'a')), 2);
+    EXPECT_EQ(MailboxGenerator::pieceCount(""), 1);
+}
+
+TEST(MailboxGeneratorTest, SameSeedGivesTheSameBytes) {
+    MailboxGeneratorOptions options;
+    options.seed = 42;
+    options.messages = 30;
+    std::string first = MailboxGenerator::generate(options);
+    EXPECT_EQ(MailboxGenerator::generate(options), first);
+    options.seed = 43;
+    EXPECT_NE(MailboxGenerator::generate(options), first);
+}
+
+TEST(MailboxGeneratorTest, LineEndsFollowTheOption) {
+    MailboxGeneratorOptions options;
+    options.messages = 5;
+    options.crlf = false;
+    EXPECT_EQ(MailboxGenerator::generate(options).find('\r'), std::string::npos);
+    options.crlf = true;
+    std::string crlf = MailboxGenerator::generate(options);
+    for (std::size_t i = crlf.find('\n'); i != std::string::npos; i = crlf.find('\n', i + 1)) {
+        ASSERT_GT(i, 0u);
+        ASSERT_EQ(crlf[i - 1], '\r') << "at byte " << i;
+    }
+}
+
+struct ReaderCase {
+    bool crlf;
+    int longLines;
+};
+
+class GeneratedMailboxTest : public ::testing::TestWithParam<ReaderCase> {};
+
+// Every generated message is found whole: the reader and the generator agree on the count of
+// messages and of body lines, and no line is wider than the reader's pieces.
+TEST_P(GeneratedMailboxTest, ReaderFindsEveryMessageWhole) {
+    MailboxGeneratorOptions options;
+    options.seed = 7;
+    options.messages = 200;
+    options.maxBodyLines = 120;
+    options.crlf = GetParam().crlf;
+    options.longLinesPer10000 = GetParam().longLines;
+    options.attachmentsPer10000 = 100;
+    options.attachmentMinLines = 60;
+    options.attachmentMaxLines = 300;
+    MailboxGeneratorTotals totals;
+    TempMailbox file(MailboxGenerator::generate(options, &totals));
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 200);
+    long long pieces = 0;
+    for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
+        const MessageInfo& m = messages.messageAt(i);
+        pieces += m.bodyLineCount;
+        EXPECT_LE(m.bodyWidth, 510);
+        EXPECT_TRUE(m.from.has_value());
+        EXPECT_TRUE(m.subject.has_value());
+        EXPECT_TRUE(m.dateText.has_value());
+        EXPECT_EQ(m.blockOffsets.size(), static_cast<std::size_t>((m.bodyLineCount - 1) / 50 + 1));
+    }
+    EXPECT_EQ(pieces, totals.bodyPieces);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, GeneratedMailboxTest,
+                         ::testing::Values(ReaderCase{true, 0}, ReaderCase{false, 0},
+                                           ReaderCase{true, 500}, ReaderCase{false, 500}));
+
+TEST(MailboxGeneratorTest, OrderOfAGeneratedMailboxHoldsPairwise) {
+    MailboxGeneratorOptions options;
+    options.seed = 3;
+    options.messages = 300;
+    options.maxBodyLines = 5;
+    TempMailbox file(MailboxGenerator::generate(options));
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 300);
+    for (std::int32_t i = 1; i < messages.messageCount(); ++i) {
+        const MessageInfo& a = messages.messageAt(i - 1);
+        const MessageInfo& b = messages.messageAt(i);
+        ASSERT_LE(b.urgent, a.urgent) << "urgent first, at " << i;
+        if (a.urgent == b.urgent) {
+            std::string sa = a.sender.value_or("");
+            std::string sb = b.sender.value_or("");
+            for (char& c : sa) {
+                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            }
+            for (char& c : sb) {
+                c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+            }
+            ASSERT_LE(sa, sb) << "senders in order, at " << i;
+        }
+    }
+}
+
+} // namespace

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+namespace {
+
+const std::string tool = std::string(WQ_BINARY_DIR) + "/tools/mailbox-dump";
+const std::string data = std::string(WQ_TEST_DATA_DIR) + "/mailbox/";
+
+// Runs the tool and gives its standard output; exitCode gets its exit status.
+std::string run(const std::string& arguments, int& exitCode) {
+    std::string command = "'" + tool + "' " + arguments + " </dev/null 2>/dev/null";
+    std::FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) {
+        exitCode = -1;
+        return {};
+    }
+    std::string output;
+    char buffer[4096];
+    std::size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
+        output.append(buffer, n);
+    }
+    int status = ::pclose(pipe);
+    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+class MailboxDumpTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        struct stat info {};
+        if (::stat(tool.c_str(), &info) != 0) {
+            GTEST_SKIP() << "mailbox-dump is not built";
+        }
+    }
+};
+
+TEST_F(MailboxDumpTest, OneLinePerMessageInTheCollectionsOrder) {
+    int code = -1;
+    std::string out = run("'" + data + "crlf.ELM'", code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "0\t0\t7\t3\t18\t0\t0\t3\t6\t12\t9\t0\t0\tann@example.org\t"
+                   "Ann Smith <ann@example.org>\tann.smith@example.org\tLunch\t"
+                   "Mon, 12 Jun 1995 10:00:00 +0100\n"
+                   "1\t265\t5\t2\t5\t0\t0\t3\t6\t12\t10\t0\t0\tbob@example.org\t"
+                   "Bob <bob@example.org>\t\\N\tLunch\tMon, 12 Jun 1995 11:00:00 +0100\n");
+}
+
+TEST_F(MailboxDumpTest, LinesOfOneMessageAfterTheMessageLines) {
+    int code = -1;
+    std::string out = run("-b 1 '" + data + "crlf.ELM'", code);
+    EXPECT_EQ(code, 0);
+    std::size_t start = out.find("H\t");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_EQ(out.substr(start), "H\tFrom: Bob <bob@example.org>\n"
+                                 "H\tSender: bob@example.org\n"
+                                 "H\tSubject: Re: Lunch\n"
+                                 "H\tDate: Mon, 12 Jun 1995 11:00:00 +0100\n"
+                                 "H\tContent-Length: 10\n"
+                                 "0\tFine.\n"
+                                 "0\tBob\n");
+}
+
+TEST_F(MailboxDumpTest, TextsAreEscaped) {
+    int code = -1;
+    std::string out = run("-t 1995-06-12 -b 0 '" + data + "escapes.ELM'", code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(out, "0\t0\t3\t2\t4\t0\t0\t0\t0\t0\t0\t0\t0\t\\N\tZ\\\\Y\t\\N\t"
+                   "tab\\there \\xe9t\\xe9\\x7f\t\\N\n"
+                   "H\tFrom: Z\\\\Y\n"
+                   "H\tSubject: tab\\there \\xe9t\\xe9\\x7f\n"
+                   "H\tContent-Length: 9\n"
+                   "0\t\\tq\\\\x\n"
+                   "1\t> y\n");
+}
+
+TEST_F(MailboxDumpTest, TodaySetsWhatHasExpired) {
+    // Expires on June 12, 1995: expired from that day on, not the day before.
+    int code = -1;
+    std::string before = run("-t 1995-06-11 '" + data + "expires.ELM'", code);
+    EXPECT_EQ(code, 0);
+    std::string on = run("-t 1995-06-12 '" + data + "expires.ELM'", code);
+    EXPECT_EQ(before.substr(0, 14), "0\t0\t2\t1\t2\t0\t0\t");
+    EXPECT_EQ(on.substr(0, 14), "0\t0\t2\t1\t2\t0\t1\t");
+}
+
+TEST_F(MailboxDumpTest, FileThatCannotBeOpenedPrintsNothing) {
+    int code = -1;
+    EXPECT_EQ(run("'" + data + "no-such-file.ELM'", code), "");
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(run("'" + data + "'", code), "");
+    EXPECT_EQ(code, 0);
+}
+
+} // namespace

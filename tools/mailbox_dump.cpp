@@ -1,0 +1,146 @@
+// Prints a mailbox as the program reads it, one tab-separated line per message in the
+// collection's order; with -b N also message N's header and body lines. For debugging and
+// scripts: the format stays stable.
+//   mailbox-dump [-t YYYY-MM-DD] [-b N] FILE
+
+#include "mailbox/message_date.h"
+#include "mailbox/messages_collection.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void putEscaped(std::string_view text) {
+    static const char hex[] = "0123456789abcdef";
+    for (char c : text) {
+        auto byte = static_cast<unsigned char>(c);
+        if (c == '\\') {
+            std::fputs("\\\\", stdout);
+        } else if (c == '\t') {
+            std::fputs("\\t", stdout);
+        } else if (c == '\n') {
+            std::fputs("\\n", stdout);
+        } else if (byte < 0x20 || byte >= 0x7F) {
+            char escape[5] = {'\\', 'x', hex[byte >> 4], hex[byte & 15], '\0'};
+            std::fputs(escape, stdout);
+        } else {
+            std::putchar(c);
+        }
+    }
+}
+
+void putText(const std::optional<std::string>& text) {
+    std::putchar('\t');
+    if (text) {
+        putEscaped(*text);
+    } else {
+        std::fputs("\\N", stdout);
+    }
+}
+
+void putMessage(std::int32_t index, const MessageInfo& m) {
+    std::printf("%d\t%lld\t%d\t%d\t%d\t%d\t%d\t%u\t%u\t%u\t%u\t%u\t%u", index,
+                static_cast<long long>(m.headerOffset), m.headerLineCount, m.bodyLineCount,
+                m.bodyWidth, m.urgent ? 1 : 0, m.expired ? 1 : 0, m.date.yearCode, m.date.month,
+                m.date.day, m.date.hour, m.date.minute, m.date.second);
+    putText(m.sender);
+    putText(m.from);
+    putText(m.replyTo);
+    putText(m.subject);
+    putText(m.dateText);
+    std::putchar('\n');
+}
+
+void putLines(TMessagesCollection& messages, std::int32_t index) {
+    MessageInfo& m = messages.messageAt(index);
+    messages.loadHeaderLines(index);
+    if (m.loadedHeaderLines) {
+        for (const std::string& line : *m.loadedHeaderLines) {
+            std::fputs("H\t", stdout);
+            putEscaped(line);
+            std::putchar('\n');
+        }
+    }
+    m.releaseHeaderLines();
+    for (std::int32_t first = 0; first < m.bodyLineCount; first += MessageInfo::blockLines) {
+        std::int32_t last = first + MessageInfo::blockLines - 1;
+        messages.loadBodyLines(index, first, last);
+        if (!m.loadedBodyLines) {
+            break;
+        }
+        for (std::int32_t b = first; b <= last && b < m.bodyLineCount; ++b) {
+            std::size_t k = static_cast<std::size_t>(b - m.firstLoadedLine);
+            if (k >= m.loadedBodyLines->size()) {
+                break;
+            }
+            const BodyLine& line = (*m.loadedBodyLines)[k];
+            std::printf("%d\t", line.quoted);
+            putEscaped(line.text);
+            std::putchar('\n');
+        }
+    }
+    m.releaseBodyLines();
+}
+
+bool parseDay(const char* text, MessageDate& date) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    char extra = 0;
+    if (std::sscanf(text, "%4d-%2d-%2d%c", &year, &month, &day, &extra) != 3 || month < 1 ||
+        month > 12 || day < 1 || day > 31) {
+        return false;
+    }
+    date = dayEnd(year, month, day);
+    return true;
+}
+
+int usage() {
+    std::fputs("usage: mailbox-dump [-t YYYY-MM-DD] [-b N] FILE\n", stderr);
+    return 2;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const char* path = nullptr;
+    long bodyIndex = -1;
+    for (int i = 1; i < argc; ++i) {
+        std::string arg = argv[i];
+        if ((arg == "-t" || arg == "-b") && i + 1 < argc) {
+            const char* value = argv[++i];
+            if (arg == "-t") {
+                MessageDate today;
+                if (!parseDay(value, today)) {
+                    return usage();
+                }
+                setTodayEnd(today);
+            } else {
+                char* end = nullptr;
+                bodyIndex = std::strtol(value, &end, 10);
+                if (*value == '\0' || *end != '\0' || bodyIndex < 0) {
+                    return usage();
+                }
+            }
+        } else if (path == nullptr && arg != "-t" && arg != "-b") {
+            path = argv[i];
+        } else {
+            return usage();
+        }
+    }
+    if (path == nullptr) {
+        return usage();
+    }
+    TMessagesCollection messages(path);
+    for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
+        putMessage(i, messages.messageAt(i));
+    }
+    if (bodyIndex >= 0 && bodyIndex < messages.messageCount()) {
+        putLines(messages, static_cast<std::int32_t>(bodyIndex));
+    }
+    return 0;
+}

@@ -1,0 +1,254 @@
+#include "tools/mailbox_generator.h"
+
+#include <iterator>
+
+namespace {
+
+constexpr const char* firstNames[] = {"Ann",  "Bob",  "Carla", "Dmitri", "Eve",  "Farid", "Grace",
+                                      "Hiro", "Ines", "Jon",   "Kemal",  "Lena", "Mo",    "Nadia"};
+constexpr const char* lastNames[] = {"Smith", "Okafor", "Lindqvist", "Tanaka", "Moreau",
+                                     "Novak", "Haddad", "Kowalski",  "Silva",  "Weber"};
+constexpr const char* hosts[] = {"example.org", "mail.example.com", "uni.example.edu",
+                                 "lists.example.net", "corp.example"};
+constexpr const char* words[] = {
+    "the",     "meeting", "report", "draft", "budget", "we",     "should", "plan",  "for",
+    "next",    "week",    "and",    "a",     "new",    "server", "backup", "is",    "done",
+    "please",  "review",  "thanks", "lunch", "today",  "about",  "notes",  "on",    "kernel",
+    "release", "friday",  "monday", "it",    "works",  "again",  "with",   "patch", "list"};
+constexpr const char* weekdays[] = {"Mon", "Tue", "Wed", "Thu", "Fri", "Sat", "Sun"};
+constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
+                                  "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
+constexpr const char* zones[] = {"+0000", "+0100", "+0200", "-0500", "-0800", "+0530", "GMT"};
+constexpr const char* priorities[] = {"normal", "urgent", "non-urgent", "high"};
+constexpr const char base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+constexpr std::size_t pieceLimit = 510;
+
+std::string twoDigits(long value) {
+    std::string text = std::to_string(value);
+    return text.size() < 2 ? "0" + text : text;
+}
+
+} // namespace
+
+MailboxGenerator::MailboxGenerator(const MailboxGeneratorOptions& options)
+    : options_(options), state_(options.seed) {}
+
+// splitmix64: small, fast, and the same everywhere.
+std::uint64_t MailboxGenerator::next() {
+    std::uint64_t z = (state_ += 0x9E3779B97F4A7C15ULL);
+    z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ULL;
+    z = (z ^ (z >> 27)) * 0x94D049BB133111EBULL;
+    return z ^ (z >> 31);
+}
+
+long MailboxGenerator::range(long low, long high) {
+    if (high <= low) {
+        return low;
+    }
+    auto span = static_cast<std::uint64_t>(high - low) + 1;
+    return low + static_cast<long>(next() % span);
+}
+
+bool MailboxGenerator::chance(int per10000) {
+    return range(0, 9999) < per10000;
+}
+
+const char* MailboxGenerator::pick(const char* const* list, std::size_t count) {
+    return list[range(0, static_cast<long>(count) - 1)];
+}
+
+std::string MailboxGenerator::word() {
+    return pick(words, std::size(words));
+}
+
+std::string MailboxGenerator::sentence(std::size_t maxLength) {
+    std::string text = word();
+    text[0] = static_cast<char>(text[0] - 'a' + 'A');
+    for (;;) {
+        std::string w = word();
+        if (text.size() + 1 + w.size() > maxLength) {
+            break;
+        }
+        text += ' ';
+        text += w;
+    }
+    return text;
+}
+
+std::string MailboxGenerator::address(int person) {
+    std::string first = firstNames[person % std::size(firstNames)];
+    std::string last = lastNames[person % std::size(lastNames)];
+    for (char& c : first) {
+        c = static_cast<char>(c | 0x20);
+    }
+    for (char& c : last) {
+        c = static_cast<char>(c | 0x20);
+    }
+    return first + "." + last + "@" + hosts[person % std::size(hosts)];
+}
+
+std::string MailboxGenerator::date() {
+    return std::string(pick(weekdays, std::size(weekdays))) + ", " + std::to_string(range(1, 28)) +
+           " " + pick(months, std::size(months)) + " " + std::to_string(range(1994, 2026)) + " " +
+           twoDigits(range(0, 23)) + ":" + twoDigits(range(0, 59)) + ":" + twoDigits(range(0, 59)) +
+           " " + pick(zones, std::size(zones));
+}
+
+void MailboxGenerator::header(std::string& out, std::string_view line) {
+    out += line;
+    out += options_.crlf ? "\r\n" : "\n";
+}
+
+void MailboxGenerator::bodyLine(std::string& out, const std::string& line) {
+    std::string raw = options_.crlf ? line + "\r" : line;
+    bodyLength_ +=
+        options_.fileBytes ? static_cast<long long>(line.size()) + 1 : countedLength(raw);
+    bodyPieces_ += pieceCount(raw);
+    out += raw;
+    out += '\n';
+}
+
+std::string MailboxGenerator::makeBody() {
+    std::string body;
+    bodyLength_ = 0;
+    bodyPieces_ = 0;
+    // At least one line: a body length of 0 would drop the message.
+    long lines =
+        range(options_.minBodyLines < 1 ? 1 : options_.minBodyLines, options_.maxBodyLines);
+    for (long i = 0; i < lines; ++i) {
+        long kind = range(0, 99);
+        if (kind < 8) {
+            bodyLine(body, "");
+        } else if (kind < 20) {
+            bodyLine(body, "> " + sentence(static_cast<std::size_t>(range(20, 70))));
+        } else if (chance(options_.longLinesPer10000)) {
+            std::string line = sentence(static_cast<std::size_t>(range(511, 1600)));
+            line.resize(line.size() < 511 ? 511 : line.size(), '.');
+            bodyLine(body, line);
+        } else {
+            bodyLine(body, sentence(static_cast<std::size_t>(range(30, 76))));
+        }
+    }
+    if (chance(options_.attachmentsPer10000)) {
+        bodyLine(body, "");
+        bodyLine(body, "begin 644 attachment.bin");
+        long count = range(options_.attachmentMinLines, options_.attachmentMaxLines);
+        std::string line(76, 'A');
+        for (long i = 0; i < count; ++i) {
+            for (char& c : line) {
+                c = base64[next() & 63];
+            }
+            bodyLine(body, line);
+        }
+        bodyLine(body, "end");
+    }
+    return body;
+}
+
+bool MailboxGenerator::nextMessage(std::string& out) {
+    if (made_ >= options_.messages) {
+        return false;
+    }
+    ++made_;
+    std::size_t start = out.size();
+    int author = static_cast<int>(range(0, 139));
+    std::string from = address(author);
+    std::string name = std::string(firstNames[author % std::size(firstNames)]) + " " +
+                       lastNames[author % std::size(lastNames)];
+    std::string body = makeBody();
+
+    if (chance(5000)) {
+        header(out, "From " + from + " " + date());
+    }
+    header(out, "Received: from relay" + std::to_string(range(1, 9)) + "." +
+                    hosts[author % std::size(hosts)] + " by mail.example.org;");
+    header(out, "\t" + date());
+    if (chance(2000)) {
+        header(out, "From: " + name);
+        header(out, "  <" + from + ">");
+    } else {
+        header(out, "From: " + name + " <" + from + ">");
+    }
+    if (chance(6000)) {
+        header(out, "Sender: " + from);
+    }
+    if (chance(3000)) {
+        header(out, "Reply-To: " + name + " <" + address(author + 1) + ">");
+    }
+    std::string subject = sentence(static_cast<std::size_t>(range(8, 60)));
+    std::string prefix = chance(3000) ? "Re: " : "";
+    if (chance(1000)) {
+        header(out, "Subject: " + prefix + subject);
+        header(out, " " + sentence(40));
+    } else {
+        header(out, "Subject: " + prefix + subject);
+    }
+    header(out, "Date: " + date());
+    header(out, "Message-ID: <" + std::to_string(next() % 1000000007ULL) + "@" +
+                    hosts[author % std::size(hosts)] + ">");
+    if (chance(1500)) {
+        header(out, std::string("Priority: ") + pick(priorities, std::size(priorities)));
+    }
+    if (chance(1000)) {
+        header(out, "Expires: " + date());
+    }
+    header(out, "Content-Length: " + std::to_string(bodyLength_));
+    header(out, "");
+    out += body;
+    if (chance(2000)) {
+        header(out, "");
+    }
+    totals_.messages += 1;
+    totals_.bodyPieces += bodyPieces_;
+    totals_.bytes += static_cast<long long>(out.size() - start);
+    return true;
+}
+
+long long MailboxGenerator::pieceCount(std::string_view line) {
+    return static_cast<long long>(line.size() / pieceLimit) + 1;
+}
+
+long long MailboxGenerator::countedLength(std::string_view line) {
+    long long total = 0;
+    while (true) {
+        std::size_t length = line.size() < pieceLimit ? line.size() : pieceLimit;
+        std::string_view piece = line.substr(0, length);
+        bool endsInReturn = !piece.empty() && piece.back() == '\r';
+        total += static_cast<long long>(length) + (endsInReturn ? 0 : 1);
+        if (line.size() < pieceLimit) {
+            return total;
+        }
+        line.remove_prefix(pieceLimit);
+    }
+}
+
+std::string MailboxGenerator::generate(const MailboxGeneratorOptions& options,
+                                       MailboxGeneratorTotals* totals) {
+    MailboxGenerator generator(options);
+    std::string out;
+    while (generator.nextMessage(out)) {
+    }
+    if (totals != nullptr) {
+        *totals = generator.totals();
+    }
+    return out;
+}
+
+bool MailboxGenerator::write(const MailboxGeneratorOptions& options, std::FILE* out,
+                             MailboxGeneratorTotals* totals) {
+    MailboxGenerator generator(options);
+    std::string chunk;
+    bool ok = true;
+    while (generator.nextMessage(chunk)) {
+        if (chunk.size() >= (1u << 20)) {
+            ok = ok && std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
+            chunk.clear();
+        }
+    }
+    ok = ok && std::fwrite(chunk.data(), 1, chunk.size(), out) == chunk.size();
+    if (totals != nullptr) {
+        *totals = generator.totals();
+    }
+    return ok;
+}

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+// Test mailboxes with realistic headers (folded fields, Sender, Reply-To, Priority and
+// Expires present or missing), CR LF or LF line ends, bodies of quoted and plain text, some
+// lines over 510 characters and optional long attachments. The same options give the same
+// bytes with any standard library: the generator has its own small random number generator.
+struct MailboxGeneratorOptions {
+    std::uint64_t seed = 1;
+    long messages = 10;
+    long minBodyLines = 1;
+    long maxBodyLines = 200;
+    bool crlf = true;
+    // Out of 10,000 messages: how many carry an attachment, and how many body lines are
+    // longer than 510 characters.
+    int attachmentsPer10000 = 0;
+    long attachmentMinLines = 5000;
+    long attachmentMaxLines = 50000;
+    int longLinesPer10000 = 20;
+    // By default "Content-Length: " is what the reader counts (each 510-character piece of a
+    // long line with one byte for a line end), so that every message is found whole. With
+    // fileBytes it is the body's bytes with every line end as one byte, as a transport writes.
+    bool fileBytes = false;
+};
+
+// What was generated, for checks against a reader.
+struct MailboxGeneratorTotals {
+    long messages = 0;
+    long long bodyPieces = 0; // body lines as the reader delivers them
+    long long bytes = 0;
+};
+
+class MailboxGenerator {
+public:
+    explicit MailboxGenerator(const MailboxGeneratorOptions& options);
+
+    // Appends the next message to out; false once all were made.
+    bool nextMessage(std::string& out);
+    const MailboxGeneratorTotals& totals() const { return totals_; }
+
+    // The whole mailbox, in memory or written to a stream (false on a write error).
+    static std::string generate(const MailboxGeneratorOptions& options,
+                                MailboxGeneratorTotals* totals = nullptr);
+    static bool write(const MailboxGeneratorOptions& options, std::FILE* out,
+                      MailboxGeneratorTotals* totals = nullptr);
+
+    // The length a reader counts for one line (without its line feed): each piece of at
+    // most 510 characters, without a final carriage return, plus one byte for a line end.
+    static long long countedLength(std::string_view line);
+    static long long pieceCount(std::string_view line);
+
+private:
+    std::uint64_t next();
+    long range(long low, long high); // low to high inclusive
+    bool chance(int per10000);
+    const char* pick(const char* const* words, std::size_t count);
+    std::string word();
+    std::string sentence(std::size_t maxLength);
+    std::string address(int person);
+    std::string date();
+    void header(std::string& out, std::string_view line);
+    void bodyLine(std::string& out, const std::string& line);
+    std::string makeBody();
+
+    MailboxGeneratorOptions options_;
+    std::uint64_t state_;
+    long made_ = 0;
+    std::string body_;
+    long long bodyLength_ = 0;
+    long long bodyPieces_ = 0;
+    MailboxGeneratorTotals totals_;
+};
