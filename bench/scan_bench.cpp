@@ -1,0 +1,208 @@
+// Times opening a large mailbox (scan and order) against the limit of a sequential scan of
+// the same file from the page cache (read in 128 KiB chunks and count lines with memchr),
+// and reports the memory kept per message and the time of one block load in the middle of a
+// 100,000-line message. The last line is "open/limit ratio: R".
+//   scan-bench MAILBOX
+
+#include "mailbox/messages_collection.h"
+#include "tools/mailbox_generator.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <malloc.h>
+#include <memory>
+#include <string>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The limit: one sequential read of the file and a line count.
+long long readAndCountLines(const char* path) {
+    int fd = ::open(path, O_RDONLY);
+    if (fd < 0) {
+        return -1;
+    }
+    std::vector<char> buffer(128 * 1024);
+    long long lines = 0;
+    for (;;) {
+        ssize_t got = ::read(fd, buffer.data(), buffer.size());
+        if (got <= 0) {
+            break;
+        }
+        const char* p = buffer.data();
+        const char* end = p + got;
+        while ((p = static_cast<const char*>(
+                    std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
+            ++lines;
+            ++p;
+        }
+    }
+    ::close(fd);
+    return lines;
+}
+
+long long heapInUse() {
+#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
+    struct mallinfo2 info = mallinfo2();
+    return static_cast<long long>(info.uordblks + info.hblkhd);
+#else
+    return 0;
+#endif
+}
+
+long long peakResidentBytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<long long>(usage.ru_maxrss) * 1024;
+}
+
+// Heap bytes of a text that does not fit into the string object itself.
+long long textBytes(const std::optional<std::string>& text) {
+    if (!text || text->capacity() <= 15) {
+        return 0;
+    }
+    return static_cast<long long>(malloc_usable_size(const_cast<char*>(text->data()))) + 8;
+}
+
+struct MemoryFigures {
+    long long retained = 0;
+    long long peak = 0;
+    long long texts = 0;
+    long long positions = 0;
+};
+
+MemoryFigures measureMemory(const char* path, std::int32_t& count) {
+    MemoryFigures figures;
+    long long heapBefore = heapInUse();
+    long long peakBefore = peakResidentBytes();
+    auto messages = std::make_unique<TMessagesCollection>(path);
+    figures.retained = heapInUse() - heapBefore;
+    figures.peak = peakResidentBytes() - peakBefore;
+    count = messages->messageCount();
+    for (std::int32_t i = 0; i < count; ++i) {
+        const MessageInfo& m = messages->messageAt(i);
+        figures.texts += textBytes(m.sender) + textBytes(m.from) + textBytes(m.replyTo) +
+                         textBytes(m.subject) + textBytes(m.dateText);
+        figures.positions += static_cast<long long>(malloc_usable_size(
+                                 const_cast<std::int64_t*>(m.blockOffsets.data()))) +
+                             8;
+    }
+    return figures;
+}
+
+double bestOpenSeconds(const char* path, int runs, std::int32_t& count) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        Clock::time_point start = Clock::now();
+        TMessagesCollection messages(path);
+        double seconds = secondsSince(start);
+        count = messages.messageCount();
+        best = seconds < best ? seconds : best;
+    }
+    return best;
+}
+
+double bestLimitSeconds(const char* path, int runs, long long& lines) {
+    double best = 1e30;
+    for (int i = 0; i < runs; ++i) {
+        Clock::time_point start = Clock::now();
+        lines = readAndCountLines(path);
+        double seconds = secondsSince(start);
+        best = seconds < best ? seconds : best;
+    }
+    return best;
+}
+
+// One load of a block in the middle of a 100,000-line message, from a released state.
+double blockLoadMicroseconds(const std::string& path) {
+    MailboxGeneratorOptions options;
+    options.seed = 11;
+    options.messages = 1;
+    options.minBodyLines = options.maxBodyLines = 100000;
+    options.longLinesPer10000 = 0;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr || !MailboxGenerator::write(options, out)) {
+        if (out != nullptr) {
+            std::fclose(out);
+        }
+        return -1;
+    }
+    std::fclose(out);
+    TMessagesCollection messages(path);
+    if (messages.messageCount() != 1 || messages.messageAt(0).bodyLineCount != 100000) {
+        return -1;
+    }
+    MessageInfo& m = messages.messageAt(0);
+    constexpr int rounds = 2000;
+    Clock::time_point start = Clock::now();
+    for (int i = 0; i < rounds; ++i) {
+        m.releaseBodyLines();
+        messages.loadBodyLines(0, 50000, 50019);
+    }
+    double seconds = secondsSince(start);
+    bool whole = m.loadedBodyLines && m.loadedBodyLines->size() == 50;
+    ::unlink(path.c_str());
+    return whole ? seconds / rounds * 1e6 : -1;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 2) {
+        std::fputs("usage: scan-bench MAILBOX\n", stderr);
+        return 2;
+    }
+    const char* path = argv[1];
+    struct stat info {};
+    if (::stat(path, &info) != 0 || !S_ISREG(info.st_mode)) {
+        std::fprintf(stderr, "scan-bench: %s is not a regular file\n", path);
+        return 1;
+    }
+    double megabytes = static_cast<double>(info.st_size) / (1 << 20);
+    std::printf("file: %s, %.1f MiB\n", path, megabytes);
+
+    long long lines = 0;
+    readAndCountLines(path); // into the page cache
+    std::int32_t count = 0;
+    MemoryFigures memory = measureMemory(path, count);
+    double limit = bestLimitSeconds(path, 3, lines);
+    double open = bestOpenSeconds(path, 3, count);
+    double limitAgain = bestLimitSeconds(path, 2, lines);
+    limit = limitAgain < limit ? limitAgain : limit;
+
+    std::printf("messages: %d, lines: %lld\n", count, lines);
+    std::printf("read + memchr line count: %.3f s (%.0f MiB/s)\n", limit, megabytes / limit);
+    std::printf("open (scan + order): %.3f s (%.0f MiB/s)\n", open, megabytes / open);
+    if (count > 0) {
+        double per = static_cast<double>(count);
+        std::printf("peak memory per message: %.0f bytes (resident growth while opening)\n",
+                    static_cast<double>(memory.peak) / per);
+        std::printf("kept per message: %.0f bytes = %.0f fixed + %.0f header texts + %.0f "
+                    "block positions\n",
+                    static_cast<double>(memory.retained) / per,
+                    static_cast<double>(memory.retained - memory.texts - memory.positions) / per,
+                    static_cast<double>(memory.texts) / per,
+                    static_cast<double>(memory.positions) / per);
+    }
+    // The 100,000-line message goes beside the mailbox, which lies outside the repository.
+    std::string directory = path;
+    std::size_t slash = directory.rfind('/');
+    directory = slash == std::string::npos ? "." : directory.substr(0, slash + 1);
+    std::string loadPath = directory + "/scan-bench-" + std::to_string(::getpid()) + ".ELM";
+    double load = blockLoadMicroseconds(loadPath);
+    std::printf("loadBodyLines of lines 50000-50019 of a 100,000-line message: %.1f us\n", load);
+    std::printf("open/limit ratio: %.2f\n", open / limit);
+    return 0;
+}
