@@ -1,0 +1,68 @@
+#include "tv/dialog.h"
+
+#include "tv/keys.h"
+
+#include <string>
+
+TDialog::TDialog(const TRect& bounds, std::string_view aTitle)
+    : TWindow(bounds, std::string(aTitle), wnNoNumber) {
+    growMode = 0;
+    flags = wfMove | wfClose;
+}
+
+const TPalette& TDialog::grayDialogPalette() {
+    static const TPalette palette = [] {
+        std::string entries;
+        for (int i = 0x20; i <= 0x3F; ++i) {
+            entries += static_cast<char>(i);
+        }
+        return TPalette(entries);
+    }();
+    return palette;
+}
+
+const TPalette& TDialog::getPalette() const {
+    return grayDialogPalette();
+}
+
+void TDialog::handleEvent(TEvent& event) {
+    TWindow::handleEvent(event);
+    switch (event.what) {
+    case evKeyDown:
+        if (event.keyDown.keyCode == kbEsc) {
+            TEvent cancel;
+            cancel.what = evCommand;
+            cancel.message.command = cmCancel;
+            putEvent(cancel);
+            clearEvent(event);
+        } else if (event.keyDown.keyCode == kbEnter) {
+            TEvent press;
+            press.what = evBroadcast;
+            press.message.command = cmDefault;
+            putEvent(press);
+            clearEvent(event);
+        }
+        break;
+    case evCommand:
+        switch (event.message.command) {
+        case cmOK:
+        case cmCancel:
+        case cmYes:
+        case cmNo:
+            if (state & sfModal) {
+                endModal(event.message.command);
+                clearEvent(event);
+            }
+            break;
+        default:
+            break;
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+bool TDialog::valid(std::uint16_t command) {
+    return command == cmCancel || TWindow::valid(command);
+}
