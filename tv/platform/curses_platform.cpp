@@ -248,7 +248,7 @@ CursesPlatform::CursesPlatform() {
     TPoint size{COLS, LINES};
     if (terminalSize(size) && (size.x != COLS || size.y != LINES))
         resizeterm(size.y, size.x);
-    resizeBuffers(TPoint{COLS, LINES});
+    buffer_.resize(TPoint{COLS, LINES});
     curs_set(0);
     cursorShape_ = 0;
     refresh();
@@ -305,36 +305,23 @@ void CursesPlatform::startColours() {
     }
 }
 
-void CursesPlatform::resizeBuffers(TPoint size) {
-    size_ = size;
-    auto cells = static_cast<std::size_t>(std::max(0, size.x) * std::max(0, size.y));
-    wanted_.assign(cells, TScreenCell{});
-    shown_.assign(cells, TScreenCell{});
-    fullRedraw_ = true;
-}
-
 // Follows the terminal's size; true when it changed.
 bool CursesPlatform::updateSize() {
     TPoint size;
-    if (!terminalSize(size) || size == size_)
+    if (!terminalSize(size) || size == buffer_.size())
         return false;
     resizeterm(size.y, size.x);
-    resizeBuffers(TPoint{COLS, LINES});
-    clearok(curscr, TRUE);
+    buffer_.resize(TPoint{COLS, LINES});
+    repaintAll_ = true;
     return true;
 }
 
 TPoint CursesPlatform::screenSize() const {
-    return size_;
+    return buffer_.size();
 }
 
 void CursesPlatform::writeRow(int x, int y, const TScreenCell* cells, int count) {
-    if (y < 0 || y >= size_.y || cells == nullptr)
-        return;
-    int from = std::max(x, 0);
-    int to = std::min(x + count, size_.x);
-    for (int col = from; col < to; ++col)
-        wanted_[static_cast<std::size_t>(y * size_.x + col)] = cells[col - x];
+    buffer_.write(x, y, cells, count);
 }
 
 void CursesPlatform::setCursor(TPoint position, bool visible, bool block) {
@@ -376,8 +363,9 @@ void CursesPlatform::drawCell(int x, int y, const TScreenCell& cell) {
 }
 
 void CursesPlatform::placeCursor() {
-    bool inside = cursorPosition_.x >= 0 && cursorPosition_.x < size_.x && cursorPosition_.y >= 0 &&
-                  cursorPosition_.y < size_.y;
+    TPoint size = buffer_.size();
+    bool inside = cursorPosition_.x >= 0 && cursorPosition_.x < size.x && cursorPosition_.y >= 0 &&
+                  cursorPosition_.y < size.y;
     int shape = cursorVisible_ && inside ? (cursorBlock_ ? 2 : 1) : 0;
     if (shape != cursorShape_) {
         if (curs_set(shape) == ERR && shape == 2)
@@ -391,18 +379,13 @@ void CursesPlatform::placeCursor() {
 void CursesPlatform::flush() {
     if (suspended_)
         return;
-    if (fullRedraw_)
+    if (repaintAll_) {
+        // Curses must not trust what it thinks the terminal shows either.
+        buffer_.invalidate();
         clearok(curscr, TRUE);
-    for (int y = 0; y < size_.y; ++y) {
-        for (int x = 0; x < size_.x; ++x) {
-            auto i = static_cast<std::size_t>(y * size_.x + x);
-            if (fullRedraw_ || wanted_[i] != shown_[i]) {
-                drawCell(x, y, wanted_[i]);
-                shown_[i] = wanted_[i];
-            }
-        }
+        repaintAll_ = false;
     }
-    fullRedraw_ = false;
+    buffer_.sendChanges([this](int x, int y, const TScreenCell& cell) { drawCell(x, y, cell); });
     placeCursor();
     wnoutrefresh(stdscr);
     doupdate();
@@ -509,8 +492,7 @@ void CursesPlatform::resume() {
         changed.message.command = cmScreenChanged;
         queued_.push_back(changed);
     }
-    fullRedraw_ = true;
-    clearok(curscr, TRUE);
+    repaintAll_ = true;
     setMouse(true);
 }
 

@@ -2,6 +2,7 @@
 
 #include "tv/platform/key_decoder.h"
 #include "tv/platform/platform.h"
+#include "tv/platform/screen_buffer.h"
 
 #include <deque>
 #include <memory>
@@ -38,7 +39,6 @@ public:
 private:
     void chooseLocale();
     void startColours();
-    void resizeBuffers(TPoint size);
     bool updateSize();
     void drawCell(int x, int y, const TScreenCell& cell);
     void placeCursor();
@@ -47,10 +47,8 @@ private:
     void readInput();
 
     screen* screen_ = nullptr;
-    TPoint size_;
-    std::vector<TScreenCell> wanted_;
-    std::vector<TScreenCell> shown_;
-    bool fullRedraw_ = true;
+    ScreenBuffer buffer_;
+    bool repaintAll_ = true;
     TPoint cursorPosition_;
     bool cursorVisible_ = false;
     bool cursorBlock_ = false;

@@ -1,0 +1,107 @@
+#include "tv/platform/screen_buffer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Sent {
+    int x;
+    int y;
+    TScreenCell cell;
+    friend bool operator==(const Sent&, const Sent&) = default;
+};
+
+std::vector<Sent> changes(ScreenBuffer& buffer) {
+    std::vector<Sent> sent;
+    int count = buffer.sendChanges([&](int x, int y, const TScreenCell& cell) {
+        sent.push_back(Sent{x, y, cell});
+    });
+    EXPECT_EQ(count, static_cast<int>(sent.size()));
+    return sent;
+}
+
+std::vector<TScreenCell> cellsOf(const std::string& text, std::uint8_t attr) {
+    std::vector<TScreenCell> cells;
+    for (char c : text)
+        cells.push_back(TScreenCell{static_cast<std::uint8_t>(c), attr});
+    return cells;
+}
+
+TEST(ScreenBuffer, FirstFlushSendsEveryCell) {
+    ScreenBuffer buffer(TPoint{4, 3});
+    EXPECT_EQ(changes(buffer).size(), 12u);
+    EXPECT_TRUE(changes(buffer).empty());
+}
+
+TEST(ScreenBuffer, OnlyChangedCellsAreSent) {
+    ScreenBuffer buffer(TPoint{10, 2});
+    changes(buffer);
+    auto row = cellsOf("abc", 0x1E);
+    buffer.write(2, 1, row.data(), 3);
+    std::vector<Sent> expected = {{2, 1, {'a', 0x1E}}, {3, 1, {'b', 0x1E}}, {4, 1, {'c', 0x1E}}};
+    EXPECT_EQ(changes(buffer), expected);
+    // The same text again changes nothing; one new colour changes one cell.
+    buffer.write(2, 1, row.data(), 3);
+    EXPECT_TRUE(changes(buffer).empty());
+    row[1].attr = 0x70;
+    buffer.write(2, 1, row.data(), 3);
+    expected = {{3, 1, {'b', 0x70}}};
+    EXPECT_EQ(changes(buffer), expected);
+}
+
+TEST(ScreenBuffer, WritingBackWhatIsShownSendsNothing) {
+    ScreenBuffer buffer(TPoint{5, 1});
+    changes(buffer);
+    auto x = cellsOf("x", 0x07);
+    auto blank = cellsOf(" ", 0x07);
+    buffer.write(1, 0, x.data(), 1);
+    buffer.write(1, 0, blank.data(), 1);
+    EXPECT_TRUE(changes(buffer).empty());
+}
+
+TEST(ScreenBuffer, WritesAreClippedToTheScreen) {
+    ScreenBuffer buffer(TPoint{4, 2});
+    changes(buffer);
+    auto row = cellsOf("123456", 0x07);
+    buffer.write(-2, 0, row.data(), 6); // "3456" is what fits
+    buffer.write(3, 1, row.data(), 6);
+    buffer.write(0, 2, row.data(), 6);
+    buffer.write(0, -1, row.data(), 6);
+    buffer.write(0, 0, nullptr, 6);
+    std::vector<Sent> expected = {{0, 0, {'3', 0x07}},
+                                  {1, 0, {'4', 0x07}},
+                                  {2, 0, {'5', 0x07}},
+                                  {3, 0, {'6', 0x07}},
+                                  {3, 1, {'1', 0x07}}};
+    EXPECT_EQ(changes(buffer), expected);
+    EXPECT_EQ(buffer.at(3, 1).glyph, '1');
+    EXPECT_EQ(buffer.at(4, 1), TScreenCell{});
+    EXPECT_EQ(buffer.at(-1, 0), TScreenCell{});
+}
+
+TEST(ScreenBuffer, InvalidateSendsEverythingOnce) {
+    ScreenBuffer buffer(TPoint{3, 2});
+    changes(buffer);
+    buffer.invalidate();
+    EXPECT_EQ(changes(buffer).size(), 6u);
+    EXPECT_TRUE(changes(buffer).empty());
+}
+
+TEST(ScreenBuffer, ResizeStartsBlankAndSendsEverything) {
+    ScreenBuffer buffer(TPoint{3, 1});
+    auto row = cellsOf("abc", 0x07);
+    buffer.write(0, 0, row.data(), 3);
+    changes(buffer);
+    buffer.resize(TPoint{5, 2});
+    EXPECT_EQ(buffer.size(), (TPoint{5, 2}));
+    EXPECT_EQ(buffer.at(0, 0), TScreenCell{});
+    EXPECT_EQ(changes(buffer).size(), 10u);
+    buffer.resize(TPoint{-1, 4});
+    EXPECT_EQ(buffer.size(), (TPoint{0, 4}));
+    EXPECT_TRUE(changes(buffer).empty());
+}
+
+} // namespace
