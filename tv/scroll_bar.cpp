@@ -1,0 +1,242 @@
+#include "tv/scroll_bar.h"
+
+#include "tv/group.h"
+#include "tv/keys.h"
+#include "tv/window.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr char glyphUp = '\x1E';
+constexpr char glyphDown = '\x1F';
+constexpr char glyphLeft = '\x11';
+constexpr char glyphRight = '\x10';
+constexpr char glyphTrack = '\xB1';
+constexpr char glyphEmptyTrack = '\xB2';
+constexpr char glyphThumb = '\xFE';
+
+// Colours: 1 track, 2 arrows, 3 thumb.
+const TPalette scrollBarPalette("\x04\x05\x05");
+
+} // namespace
+
+TScrollBar::TScrollBar(const TRect& bounds) : TView(bounds) {
+    growMode = isVertical() ? static_cast<std::uint8_t>(gfGrowLoX | gfGrowHiX | gfGrowHiY)
+                            : static_cast<std::uint8_t>(gfGrowLoY | gfGrowHiX | gfGrowHiY);
+    eventMask |= evMouseWheel;
+}
+
+TScrollRange TScrollBar::range() const {
+    TScrollRange r;
+    r.value = value;
+    r.minValue = minVal;
+    r.maxValue = maxVal;
+    r.pageStep = pgStep;
+    r.arrowStep = arStep;
+    return r;
+}
+
+void TScrollBar::draw() {
+    drawWithThumbAt(range().thumbPosition(length()));
+}
+
+void TScrollBar::drawWithThumbAt(int thumb) {
+    const int len = length();
+    const auto track = static_cast<std::uint8_t>(getColor(1));
+    const auto arrows = static_cast<std::uint8_t>(getColor(2));
+    const auto thumbColor = static_cast<std::uint8_t>(getColor(3));
+    TDrawBuffer b;
+    b.moveChar(0, thumb < 0 ? glyphEmptyTrack : glyphTrack, track, len);
+    b.moveChar(0, isVertical() ? glyphUp : glyphLeft, arrows, 1);
+    if (len > 1) {
+        b.moveChar(len - 1, isVertical() ? glyphDown : glyphRight, arrows, 1);
+    }
+    if (thumb > 0 && thumb < len - 1) {
+        b.moveChar(thumb, glyphThumb, thumbColor, 1);
+    }
+    if (isVertical()) {
+        for (int y = 0; y < len; ++y) {
+            writeBuf(0, y, 1, 1, &b[y]);
+        }
+    } else {
+        writeLine(0, 0, len, 1, b);
+    }
+}
+
+const TPalette& TScrollBar::getPalette() const {
+    return scrollBarPalette;
+}
+
+void TScrollBar::scrollDraw() {
+    message(owner, evBroadcast, cmScrollBarChanged, this);
+}
+
+int TScrollBar::scrollStep(TScrollPart part) {
+    return range().stepFor(part);
+}
+
+void TScrollBar::setParams(int aValue, int aMin, int aMax, int aPgStep, int aArStep) {
+    TScrollRange r = range();
+    const TScrollRange before = r;
+    const bool valueChanged = r.set(aValue, aMin, aMax, aPgStep, aArStep);
+    value = r.value;
+    minVal = r.minValue;
+    maxVal = r.maxValue;
+    pgStep = r.pageStep;
+    arStep = r.arrowStep;
+    if (valueChanged || before.minValue != minVal || before.maxValue != maxVal) {
+        drawView();
+    }
+    if (valueChanged) {
+        scrollDraw();
+    }
+}
+
+void TScrollBar::setRange(int aMin, int aMax) {
+    setParams(value, aMin, aMax, pgStep, arStep);
+}
+
+void TScrollBar::setStep(int aPgStep, int aArStep) {
+    setParams(value, minVal, maxVal, aPgStep, aArStep);
+}
+
+void TScrollBar::setValue(int aValue) {
+    setParams(aValue, minVal, maxVal, pgStep, arStep);
+}
+
+void TScrollBar::clicked() {
+    message(owner, evBroadcast, cmScrollBarClicked, this);
+}
+
+void TScrollBar::handleEvent(TEvent& event) {
+    TView::handleEvent(event);
+    switch (event.what) {
+    case evMouseDown: {
+        clicked();
+        const TScrollPart part = range().partAt(positionOf(makeLocal(event.mouse.where)), length());
+        if (part == TScrollPart::thumb) {
+            trackThumb(event);
+        } else {
+            repeatStep(event, part);
+        }
+        clearEvent(event);
+        break;
+    }
+    case evMouseWheel: {
+        const bool back = (event.mouse.wheel & (isVertical() ? mwUp : mwLeft)) != 0;
+        const bool forward = (event.mouse.wheel & (isVertical() ? mwDown : mwRight)) != 0;
+        if (back || forward) {
+            clicked();
+            setValue(range().clamped(static_cast<std::int64_t>(value) +
+                                     (back ? -3 : 3) * static_cast<std::int64_t>(arStep)));
+            clearEvent(event);
+        }
+        break;
+    }
+    case evKeyDown:
+        if ((state & sfVisible) && handleKey(event)) {
+            clearEvent(event);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+// Arrows and track step once at once, then again on every repeat while the pointer stays on
+// the same part (for the track: on the same side of the thumb).
+void TScrollBar::repeatStep(TEvent& event, TScrollPart part) {
+    do {
+        const TPoint local = makeLocal(event.mouse.where);
+        const bool onBar = getExtent().contains(local);
+        if (event.what != evMouseMove && onBar &&
+            range().partAt(positionOf(local), length()) == part) {
+            setValue(range().clamped(static_cast<std::int64_t>(value) + scrollStep(part)));
+        }
+    } while (mouseEvent(event, evMouseMove | evMouseAuto));
+}
+
+// The thumb follows the pointer while it stays within a cell of the bar; the value is set on
+// release, and a release farther away puts the thumb back.
+void TScrollBar::trackThumb(TEvent& event) {
+    TRect near = getExtent();
+    near.grow(isVertical() ? 1 : 0, isVertical() ? 0 : 1);
+    const int original = range().thumbPosition(length());
+    int thumb = original;
+    bool inside = true;
+    do {
+        const TPoint local = makeLocal(event.mouse.where);
+        inside = near.contains(local) || event.what == evMouseDown;
+        thumb = inside ? std::clamp(positionOf(local), 1, std::max(1, length() - 2)) : original;
+        drawWithThumbAt(thumb);
+    } while (mouseEvent(event, evMouseMove));
+    const TPoint local = makeLocal(event.mouse.where);
+    if (near.contains(local)) {
+        setValue(range().valueAtPosition(thumb, length()));
+    }
+    drawView();
+}
+
+bool TScrollBar::handleKey(const TEvent& event) {
+    const std::uint16_t key = event.keyDown.keyCode;
+    std::int64_t target = value;
+    if (isVertical()) {
+        switch (key) {
+        case kbUp:
+            target -= arStep;
+            break;
+        case kbDown:
+            target += arStep;
+            break;
+        case kbPgUp:
+            target -= pgStep;
+            break;
+        case kbPgDn:
+            target += pgStep;
+            break;
+        case kbCtrlPgUp:
+            target = minVal;
+            break;
+        case kbCtrlPgDn:
+            target = maxVal;
+            break;
+        default:
+            return false;
+        }
+    } else {
+        switch (key) {
+        case kbLeft:
+            target -= arStep;
+            break;
+        case kbRight:
+            target += arStep;
+            break;
+        case kbCtrlLeft:
+            target -= pgStep;
+            break;
+        case kbCtrlRight:
+            target += pgStep;
+            break;
+        case kbHome:
+            target = minVal;
+            break;
+        case kbEnd:
+            target = maxVal;
+            break;
+        default:
+            return false;
+        }
+    }
+    clicked();
+    setValue(range().clamped(target));
+    return true;
+}
+
+TScrollBar* standardScrollBar(TWindow& window, std::uint16_t aOptions) {
+    auto bar = std::make_unique<TScrollBar>(window.standardScrollBarBounds(aOptions & sbVertical));
+    if (aOptions & sbHandleKeyboard) {
+        bar->options |= ofPostProcess;
+    }
+    return window.insert(std::move(bar));
+}
