@@ -1,0 +1,182 @@
+#include "tv/platform/memory_platform.h"
+
+#include "tv/commands.h"
+#include "tv/platform/cp437.h"
+
+#include <algorithm>
+
+MemoryPlatform::MemoryPlatform(int columns, int rows)
+    : grid_(static_cast<std::size_t>(columns * rows)), size_{columns, rows} {}
+
+void MemoryPlatform::writeRow(int x, int y, const TScreenCell* cells, int count) {
+    if (y < 0 || y >= size_.y) {
+        return;
+    }
+    for (int i = 0; i < count; ++i) {
+        int col = x + i;
+        if (col >= 0 && col < size_.x) {
+            grid_[static_cast<std::size_t>(y * size_.x + col)] = cells[i];
+        }
+    }
+}
+
+void MemoryPlatform::setCursor(TPoint position, bool visible, bool block) {
+    cursor_ = position;
+    cursorVisible_ = visible;
+    cursorBlock_ = block;
+}
+
+bool MemoryPlatform::waitEvent(TEvent& event, int timeoutMs) {
+    ++waitCalls;
+    lastTimeoutMs = timeoutMs;
+    while (!steps_.empty() && steps_.front().action) {
+        auto action = std::move(steps_.front().action);
+        steps_.pop_front();
+        action();
+    }
+    if (steps_.empty()) {
+        if (timeoutMs < 0) {
+            throw ScriptExhausted();
+        }
+        ++timedWaits;
+        clock_ += static_cast<std::uint64_t>(timeoutMs);
+        return false;
+    }
+    Step step = steps_.front();
+    steps_.pop_front();
+    if (step.resize) {
+        size_ = step.newSize;
+        grid_.assign(static_cast<std::size_t>(size_.x * size_.y), TScreenCell{});
+    }
+    event = step.event;
+    clock_ += 1;
+    return true;
+}
+
+int MemoryPlatform::runProgram(const std::vector<std::string>& argv) {
+    programsRun.push_back(argv);
+    return programRunner ? programRunner(argv) : 0;
+}
+
+void MemoryPlatform::pushEvent(const TEvent& event) {
+    Step step;
+    step.event = event;
+    steps_.push_back(std::move(step));
+}
+
+void MemoryPlatform::pushKey(std::uint16_t keyCode, std::uint16_t modifiers) {
+    TEvent e;
+    e.what = evKeyDown;
+    e.keyDown.keyCode = keyCode;
+    e.keyDown.charCode = static_cast<std::uint8_t>(keyCode & 0xFF);
+    e.keyDown.controlKeyState = modifiers;
+    pushEvent(e);
+}
+
+void MemoryPlatform::pushText(const std::string& text) {
+    for (char c : text) {
+        pushKey(static_cast<std::uint8_t>(c));
+    }
+}
+
+void MemoryPlatform::pushMouseDown(TPoint where, std::uint8_t buttons, std::uint16_t flags) {
+    TEvent e;
+    e.what = evMouseDown;
+    e.mouse.where = where;
+    e.mouse.buttons = buttons;
+    e.mouse.eventFlags = flags;
+    pushEvent(e);
+}
+
+void MemoryPlatform::pushMouseUp(TPoint where, std::uint8_t buttons) {
+    TEvent e;
+    e.what = evMouseUp;
+    e.mouse.where = where;
+    e.mouse.buttons = buttons;
+    pushEvent(e);
+}
+
+void MemoryPlatform::pushMouseMove(TPoint where, std::uint8_t buttons) {
+    TEvent e;
+    e.what = evMouseMove;
+    e.mouse.where = where;
+    e.mouse.buttons = buttons;
+    e.mouse.eventFlags = meMouseMoved;
+    pushEvent(e);
+}
+
+void MemoryPlatform::pushWheel(TPoint where, std::uint8_t direction) {
+    TEvent e;
+    e.what = evMouseWheel;
+    e.mouse.where = where;
+    e.mouse.wheel = direction;
+    pushEvent(e);
+}
+
+void MemoryPlatform::pushClick(TPoint where) {
+    pushMouseDown(where);
+    pushMouseUp(where);
+}
+
+void MemoryPlatform::pushCommand(std::uint16_t command, void* infoPtr) {
+    TEvent e;
+    e.what = evCommand;
+    e.message.command = command;
+    e.message.infoPtr = infoPtr;
+    pushEvent(e);
+}
+
+void MemoryPlatform::pushResize(int columns, int rows) {
+    Step step;
+    step.event.what = evCommand;
+    step.event.message.command = cmScreenChanged;
+    step.resize = true;
+    step.newSize = {columns, rows};
+    steps_.push_back(std::move(step));
+}
+
+void MemoryPlatform::pushAction(std::function<void()> fn) {
+    Step step;
+    step.action = std::move(fn);
+    steps_.push_back(std::move(step));
+}
+
+std::string MemoryPlatform::rowText(int y, int x, int count) const {
+    std::string out;
+    if (y < 0 || y >= size_.y) {
+        return out;
+    }
+    int end = count < 0 ? size_.x : std::min(size_.x, x + count);
+    for (int col = std::max(0, x); col < end; ++col) {
+        std::uint8_t g = grid_[static_cast<std::size_t>(y * size_.x + col)].glyph;
+        out += g >= 0x20 && g < 0x7F ? std::string(1, static_cast<char>(g)) : Cp437::utf8(g);
+    }
+    return out;
+}
+
+std::string MemoryPlatform::rectText(int x, int y, int w, int h) const {
+    std::string out;
+    for (int row = y; row < y + h; ++row) {
+        if (row > y) {
+            out += '\n';
+        }
+        out += rowText(row, x, w);
+    }
+    return out;
+}
+
+const TScreenCell& MemoryPlatform::cellAt(int x, int y) const {
+    static const TScreenCell outside{};
+    if (x < 0 || y < 0 || x >= size_.x || y >= size_.y) {
+        return outside;
+    }
+    return grid_[static_cast<std::size_t>(y * size_.x + x)];
+}
+
+std::uint8_t MemoryPlatform::attrAt(int x, int y) const {
+    return cellAt(x, y).attr;
+}
+
+std::uint8_t MemoryPlatform::glyphAt(int x, int y) const {
+    return cellAt(x, y).glyph;
+}

@@ -1,0 +1,101 @@
+#pragma once
+
+#include "tv/platform/platform.h"
+
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+// A screen in memory with a script of input events, for tests. Rows written go straight into
+// the grid (flush only counts). Waiting with a timeout when the script is empty advances the
+// fake clock by the timeout and reports the time out; waiting forever with an empty script
+// throws ScriptExhausted, so that a test whose script has run out ends at once instead of
+// hanging.
+class MemoryPlatform : public Platform {
+public:
+    // Thrown by waitEvent when asked to wait forever and no scripted event is left.
+    class ScriptExhausted : public std::runtime_error {
+    public:
+        ScriptExhausted() : std::runtime_error("the scripted events have run out") {}
+    };
+
+    explicit MemoryPlatform(int columns = 80, int rows = 25);
+
+    // Platform
+    TPoint screenSize() const override { return size_; }
+    void writeRow(int x, int y, const TScreenCell* cells, int count) override;
+    void setCursor(TPoint position, bool visible, bool block = false) override;
+    void flush() override { ++flushCount; }
+    bool waitEvent(TEvent& event, int timeoutMs) override;
+    void suspend() override { ++suspendCount; }
+    void resume() override { ++resumeCount; }
+    int runProgram(const std::vector<std::string>& argv) override;
+    std::uint64_t clockMs() const override { return clock_; }
+    int colourCount() const override { return colours; }
+
+    // Scripting input
+    void pushEvent(const TEvent& event);
+    // A key: a kb* code (a printable character is its own code) with modifier flags.
+    void pushKey(std::uint16_t keyCode, std::uint16_t modifiers = 0);
+    // Each byte of text as a typed character.
+    void pushText(const std::string& text);
+    void pushMouseDown(TPoint where, std::uint8_t buttons = mbLeftButton, std::uint16_t flags = 0);
+    void pushMouseUp(TPoint where, std::uint8_t buttons = mbLeftButton);
+    void pushMouseMove(TPoint where, std::uint8_t buttons = mbLeftButton);
+    void pushWheel(TPoint where, std::uint8_t direction);
+    // A left click: press and release at one point.
+    void pushClick(TPoint where);
+    void pushCommand(std::uint16_t command, void* infoPtr = nullptr);
+    // Changes the screen's size now and queues the cmScreenChanged event.
+    void pushResize(int columns, int rows);
+    // Runs fn when the script reaches this point (before the next event is read).
+    void pushAction(std::function<void()> fn);
+    std::size_t pendingEvents() const { return steps_.size(); }
+
+    // Reading the screen back
+    // The glyphs of row y from column x (count -1: to the end), as UTF-8 of the CP437 glyphs.
+    std::string rowText(int y, int x = 0, int count = -1) const;
+    // The rows of a rectangle, joined with '\n'.
+    std::string rectText(int x, int y, int w, int h) const;
+    std::uint8_t attrAt(int x, int y) const;
+    std::uint8_t glyphAt(int x, int y) const;
+    const TScreenCell& cellAt(int x, int y) const;
+    TPoint cursorPosition() const { return cursor_; }
+    bool cursorVisible() const { return cursorVisible_; }
+    bool cursorBlock() const { return cursorBlock_; }
+
+    void advanceClock(std::uint64_t ms) { clock_ += ms; }
+
+    // What runProgram does: gets argv, returns the status. Unset: returns 0.
+    std::function<int(const std::vector<std::string>&)> programRunner;
+    std::vector<std::vector<std::string>> programsRun;
+
+    int colours = 16;
+    int flushCount = 0;
+    int suspendCount = 0;
+    int resumeCount = 0;
+    // Waits that found nothing before their timeout ran out (a zero timeout included).
+    int timedWaits = 0;
+    // Every call of waitEvent, and the timeout of the last one.
+    int waitCalls = 0;
+    int lastTimeoutMs = 0;
+
+private:
+    struct Step {
+        TEvent event;
+        std::function<void()> action;
+        bool resize = false;
+        TPoint newSize;
+    };
+
+    std::vector<TScreenCell> grid_;
+    TPoint size_;
+    std::deque<Step> steps_;
+    TPoint cursor_;
+    bool cursorVisible_ = false;
+    bool cursorBlock_ = false;
+    std::uint64_t clock_ = 0;
+};

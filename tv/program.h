@@ -1,0 +1,90 @@
+#pragma once
+
+#include "tv/group.h"
+#include "tv/platform/platform.h"
+
+#include <functional>
+#include <memory>
+
+class TDesktop;
+class TMenuBar;
+class TStatusLine;
+class TWindow;
+
+// The factories a program is built with; each is called with the whole screen's extent and
+// cuts out its own part. An empty one stands for the framework's default.
+struct TProgInit {
+    std::function<TStatusLine*(TRect)> createStatusLine;
+    std::function<TMenuBar*(TRect)> createMenuBar;
+    std::function<TDesktop*(TRect)> createDeskTop;
+};
+
+// Application palettes (TProgram::appPalette)
+constexpr int apColor = 0;
+constexpr int apBlackWhite = 1;
+constexpr int apMonochrome = 2;
+
+// The outermost group: the whole screen with the desktop, the status line and the menu bar.
+// It takes events from the platform, runs idle when none is waiting, and owns the event loop
+// in which every modal view runs.
+class TProgram : public TGroup {
+public:
+    explicit TProgram(std::unique_ptr<Platform> aPlatform, TProgInit init = {});
+    ~TProgram() override;
+
+    // Not while a modal view other than the program runs.
+    bool canMoveFocus();
+    // Runs a dialog modally on the desktop, with data copied in first and, unless the result
+    // is Cancel, copied back out. The dialog is destroyed.
+    virtual std::uint16_t executeDialog(TView* dialog, void* data);
+    void getEvent(TEvent& event) override;
+    void putEvent(TEvent& event) override;
+    bool eventAvail() override;
+    void handleEvent(TEvent& event) override;
+    const TPalette& getPalette() const override;
+    virtual void idle();
+    virtual void outOfMemory();
+    virtual void run();
+    // Puts a window on the desktop after the valid-view check; null when it was refused.
+    TWindow* insertWindow(TWindow* window);
+    // The valid-view check: null (and the view destroyed) when memory is low or the view is
+    // not valid; on low memory outOfMemory() is called.
+    TView* validView(TView* p);
+    void shutDown() override;
+    // Brings the whole program to the screen's current size.
+    void setScreenSize();
+    // Sends the changed cells and the cursor to the terminal.
+    void flushScreen();
+
+    Platform& platform() { return *platform_; }
+    bool isScreenRoot() const override { return true; }
+
+    static TStatusLine* initStatusLine(TRect r);
+    static TMenuBar* initMenuBar(TRect r);
+    static TDesktop* initDeskTop(TRect r);
+
+    static TProgram* application;
+    static TStatusLine* statusLine;
+    static TMenuBar* menuBar;
+    static TDesktop* deskTop;
+    static int appPalette;
+
+    // Mouse auto-repeat while a button is held: first delay, then the interval.
+    static constexpr int repeatDelayMs = 400;
+    static constexpr int repeatIntervalMs = 100;
+
+protected:
+    void propagate(const TRect& area) override;
+
+private:
+    bool nextPlatformEvent(TEvent& event, int timeoutMs);
+    void trackMouse(const TEvent& event);
+    void updateCursor();
+
+    std::unique_ptr<Platform> platform_;
+    TEvent pending_;
+    bool mouseHeld_ = false;
+    TEvent lastMouse_;
+    std::uint64_t heldSinceMs_ = 0;
+    bool repeating_ = false;
+};

@@ -1,0 +1,138 @@
+#include "tv/status_line.h"
+
+TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> aDefs)
+    : TView(bounds), defs(std::move(aDefs)) {
+    options |= ofPreProcess;
+    eventMask |= evBroadcast;
+    growMode = gfGrowLoY | gfGrowHiX | gfGrowHiY;
+    findItems();
+}
+
+TStatusLine::TStatusLine(const TRect& bounds, TStatusDef aDef)
+    : TStatusLine(bounds, std::vector<TStatusDef>{std::move(aDef)}) {}
+
+const TPalette& TStatusLine::getPalette() const {
+    static const TPalette palette(std::string_view("\x02\x03\x04\x05\x06\x07", 6));
+    return palette;
+}
+
+void TStatusLine::findItems() {
+    items_ = nullptr;
+    for (const auto& def : defs) {
+        if (def.covers(helpCtx)) {
+            items_ = &def.items;
+            return;
+        }
+    }
+}
+
+void TStatusLine::draw() {
+    drawSelect(nullptr);
+}
+
+void TStatusLine::drawSelect(const TStatusItem* selected) {
+    TAttrPair normal = getColor(0x0301);
+    TDrawBuffer b;
+    b.moveChar(0, ' ', static_cast<std::uint8_t>(normal & 0xFF), size.x);
+    int x = 0;
+    if (items_ != nullptr) {
+        for (const auto& item : *items_) {
+            if (!item.isVisible()) {
+                continue;
+            }
+            int w = cstrLen(item.text) + 2;
+            if (x + w > size.x) {
+                break;
+            }
+            bool enabled = commandEnabled(item.command);
+            TAttrPair color = &item == selected ? getColor(enabled ? 0x0604 : 0x0505)
+                                                : getColor(enabled ? 0x0301 : 0x0202);
+            b.moveChar(x, ' ', static_cast<std::uint8_t>(color & 0xFF), w);
+            b.moveCStr(x + 1, item.text, color);
+            x += w;
+        }
+    }
+    std::string text = hint(helpCtx);
+    if (!text.empty() && x + 2 < size.x) {
+        b.moveStr(x, "\xB3 ", static_cast<std::uint8_t>(normal & 0xFF));
+        b.moveStr(x + 2, text.substr(0, static_cast<std::size_t>(size.x - x - 2)),
+                  static_cast<std::uint8_t>(normal & 0xFF));
+    }
+    writeLine(0, 0, size.x, 1, b);
+}
+
+const TStatusItem* TStatusLine::itemAt(TPoint where) const {
+    if (items_ == nullptr || !mouseInView(where)) {
+        return nullptr;
+    }
+    TPoint p = makeLocal(where);
+    int x = 0;
+    for (const auto& item : *items_) {
+        if (!item.isVisible()) {
+            continue;
+        }
+        int w = cstrLen(item.text) + 2;
+        if (p.x >= x && p.x < x + w) {
+            return &item;
+        }
+        x += w;
+    }
+    return nullptr;
+}
+
+void TStatusLine::handleEvent(TEvent& event) {
+    TView::handleEvent(event);
+    switch (event.what) {
+    case evMouseDown: {
+        const TStatusItem* item = nullptr;
+        do {
+            item = itemAt(event.mouse.where);
+            drawSelect(item);
+        } while (mouseEvent(event, evMouseMove | evMouseAuto));
+        item = itemAt(event.mouse.where);
+        drawSelect(nullptr);
+        clearEvent(event);
+        if (item != nullptr && commandEnabled(item->command)) {
+            TEvent e;
+            e.what = evCommand;
+            e.message.command = item->command;
+            putEvent(e);
+        }
+        break;
+    }
+    case evKeyDown:
+        if (items_ == nullptr) {
+            break;
+        }
+        for (const auto& item : *items_) {
+            if (item.keyCode == event.keyDown.keyCode && commandEnabled(item.command)) {
+                event.what = evCommand;
+                event.message.command = item.command;
+                event.message.infoPtr = nullptr;
+                return;
+            }
+        }
+        break;
+    case evBroadcast:
+        if (event.message.command == cmCommandSetChanged) {
+            drawView();
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+std::string TStatusLine::hint(std::uint16_t) {
+    return {};
+}
+
+void TStatusLine::update() {
+    TView* top = topView();
+    std::uint16_t h = top != nullptr ? top->getHelpCtx() : hcNoContext;
+    if (h != helpCtx || items_ == nullptr) {
+        helpCtx = h;
+        findItems();
+        drawView();
+    }
+}

@@ -1,0 +1,34 @@
+#pragma once
+
+#include "tv/status_def.h"
+#include "tv/view.h"
+
+#include <string>
+#include <vector>
+
+// The bottom row: the items of the first definition that covers the current help context,
+// then, if there is room, a separator and the hint for that context. It sees every key
+// before the views do; a key of an item whose command is enabled becomes that command.
+class TStatusLine : public TView {
+public:
+    TStatusLine(const TRect& bounds, std::vector<TStatusDef> aDefs);
+    TStatusLine(const TRect& bounds, TStatusDef aDef);
+
+    void draw() override;
+    const TPalette& getPalette() const override;
+    void handleEvent(TEvent& event) override;
+    virtual std::string hint(std::uint16_t aHelpCtx);
+    // Follows the help context of the focused view; redraws when it changed.
+    void update();
+
+    const std::vector<TStatusItem>* items() const { return items_; }
+
+    std::vector<TStatusDef> defs;
+
+private:
+    void findItems();
+    void drawSelect(const TStatusItem* selected);
+    const TStatusItem* itemAt(TPoint where) const;
+
+    const std::vector<TStatusItem>* items_ = nullptr;
+};
