@@ -6,6 +6,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -35,13 +36,13 @@ std::string describe(const TEvent& ev) {
     return line;
 }
 
-void drawAll(Platform& platform, const std::vector<std::string>& log) {
+void drawAll(Platform& platform, const std::vector<std::string>& log, bool ascii) {
     TPoint size = platform.screenSize();
     for (int y = 0; y < size.y; ++y)
         putText(platform, y, "");
     char title[64];
-    std::snprintf(title, sizeof title, "PROBE READY %dx%d COLOURS %d", size.x, size.y,
-                  platform.colourCount());
+    std::snprintf(title, sizeof title, "PROBE READY %dx%d COLOURS %d%s", size.x, size.y,
+                  platform.colourCount(), ascii ? " ASCII" : "");
     putText(platform, 0, title, 0x70);
     // All 256 bytes, 64 a row: each shows as its glyph, none as a control byte.
     for (int row = 0; row < 4; ++row) {
@@ -60,10 +61,13 @@ void drawAll(Platform& platform, const std::vector<std::string>& log) {
 
 } // namespace
 
-int main() {
-    std::unique_ptr<Platform> platform = makeCursesPlatform();
+// --ascii: the screen as a system without a UTF-8 locale shows it.
+int main(int argc, char** argv) {
+    bool ascii = argc > 1 && std::strcmp(argv[1], "--ascii") == 0;
+    std::unique_ptr<Platform> platform =
+        ascii ? std::make_unique<CursesPlatform>(true) : makeCursesPlatform();
     std::vector<std::string> log;
-    drawAll(*platform, log);
+    drawAll(*platform, log, ascii);
     for (;;) {
         TEvent ev;
         if (!platform->waitEvent(ev, -1))
@@ -83,7 +87,7 @@ int main() {
                 int status = platform->runProgram({"/bin/sh", "-c", "exit 3"});
                 platform->resume();
                 log.push_back("RUN STATUS " + std::to_string(status));
-                drawAll(*platform, log);
+                drawAll(*platform, log, ascii);
                 continue;
             }
             default:
@@ -95,6 +99,6 @@ int main() {
         log.push_back(describe(ev));
         if (log.size() > 16)
             log.erase(log.begin());
-        drawAll(*platform, log);
+        drawAll(*platform, log, ascii);
     }
 }

@@ -23,6 +23,49 @@ GLYPH_ROWS = [
     "└┴┬├─┼╞╟╚╔╩╦╠═╬╧╨╤╥╙╘╒╓╫╪┘┌█▄▌▐▀αßΓπΣσµτΦΘΩδ∞φε∩≡±≥≤⌠⌡÷≈°∙·√ⁿ²■\u00a0",
 ]
 
+# The same bytes on a screen without UTF-8: line drawing where the VT100 set has it (written
+# here as the glyph it draws), '#' for shades and blocks, '?' for the rest.
+ASCII_ROWS = [
+    " ???◆??·????????→←??????↑↓→←??↑↓ !\"#$%&'()*+,-./0123456789:;<=>?",
+    "@ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefghijklmnopqrstuvwxyz{|}~?",
+    "????????????????????????????£???????????????????▒▒▒│┤┤┤┐┐┤│┐┘┘┘┐",
+    "└┴┬├─┼├├└┌┴┬├─┼┴┴┬┬└└┌┌┼┼┘┌█####???π?????????????±≥≤????°··???· ",
+]
+
+# What the VT100 alternate character set draws for each letter.
+VT100_LINE_DRAWING = {
+    "q": "─", "x": "│", "l": "┌", "k": "┐", "m": "└", "j": "┘", "t": "├", "u": "┤",
+    "v": "┴", "w": "┬", "n": "┼", "a": "▒", "0": "█", "`": "◆", "~": "·", "f": "°",
+    "g": "±", "y": "≤", "z": "≥", "{": "π", "}": "£", "+": "→", ",": "←", "-": "↑",
+    ".": "↓",
+}
+
+
+def cells_with_charset(line):
+    """The characters of a capture-pane -e line, those drawn in the alternate character set
+    replaced by what they draw."""
+    out = []
+    alternate = False
+    i = 0
+    while i < len(line):
+        ch = line[i]
+        if ch == "\x1b" and i + 1 < len(line) and line[i + 1] == "[":
+            i += 2
+            while i < len(line) and not ("@" <= line[i] <= "~"):
+                i += 1
+        elif ch == "\x1b" and i + 2 < len(line) and line[i + 1] == "(":
+            alternate = line[i + 2] == "0"
+            i += 2
+        elif ch == "\x0e":
+            alternate = True
+        elif ch == "\x0f":
+            alternate = False
+        else:
+            out.append(VT100_LINE_DRAWING.get(ch, "!") if alternate else ch)
+        i += 1
+    return "".join(out)
+
+
 # tmux key name -> what the probe shows: PC key code, character, modifier state.
 KEYS = [
     ("F1", "KEY 3B00 CHAR 00 STATE 0000"),
@@ -72,14 +115,14 @@ KEYS = [
 
 
 class ProbeTest(unittest.TestCase, TerminalChecks):
-    def start(self, *wrapper_argv):
-        session = TmuxSession(list(wrapper_argv) + [PROBE])
+    def start(self, *wrapper_argv, probe_args=()):
+        session = TmuxSession(list(wrapper_argv) + [PROBE] + list(probe_args))
         self.addCleanup(session.kill)
         session.start()
         return session
 
-    def started(self, *wrapper_argv, title=TITLE):
-        session = self.start(*wrapper_argv)
+    def started(self, *wrapper_argv, title=TITLE, probe_args=()):
+        session = self.start(*wrapper_argv, probe_args=probe_args)
         session.wait_for_row(0, title)
         return session
 
@@ -88,6 +131,24 @@ class ProbeTest(unittest.TestCase, TerminalChecks):
         lines = session.lines()
         for i, expected in enumerate(GLYPH_ROWS):
             self.assertEqual(lines[2 + i][:64], expected, "glyph row %d" % i)
+
+    def test_non_utf8_locale_still_shows_the_glyphs(self):
+        # The environment says C, but the system's C.UTF-8 can still serve the screen.
+        session = self.started("env", "LANG=C", "LC_ALL=C")
+        lines = session.lines()
+        for i, expected in enumerate(GLYPH_ROWS):
+            self.assertEqual(lines[2 + i][:64], expected, "glyph row %d" % i)
+        session.send_text("é")
+        session.wait_for_row(FIRST_LOG_ROW, "KEY 0082 CHAR 82 STATE 0000")
+
+    def test_ascii_stand_ins_without_utf8(self):
+        session = self.started("env", "LANG=C", "LC_ALL=C",
+                               title="PROBE READY 80x25 COLOURS 16 ASCII", probe_args=["--ascii"])
+        raw = session.run_tmux("capture-pane", "-p", "-e", "-t", "main")
+        self.assertTrue(raw.isascii(), "only ASCII reaches the terminal")
+        lines = raw.split("\n")
+        for i, expected in enumerate(ASCII_ROWS):
+            self.assertEqual(cells_with_charset(lines[2 + i])[:64], expected, "row %d" % i)
 
     def test_keys_arrive_as_pc_key_codes(self):
         session = self.started()

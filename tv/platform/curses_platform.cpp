@@ -203,12 +203,12 @@ bool mouseCapable() {
 
 } // namespace
 
-CursesPlatform::CursesPlatform() {
+CursesPlatform::CursesPlatform(bool asciiOnly) {
     if (instanceAlive)
         throw std::logic_error("the terminal is already in use");
     if (!isatty(inputFd) || !isatty(outputFd))
         throw std::runtime_error("standard input and output must be a terminal");
-    chooseLocale();
+    chooseLocale(asciiOnly);
     decoder_ = KeyDecoder(utf8_);
     tcgetattr(inputFd, &rescue.consoleModes);
 
@@ -271,10 +271,10 @@ CursesPlatform::~CursesPlatform() {
     instanceAlive = false;
 }
 
-void CursesPlatform::chooseLocale() {
+void CursesPlatform::chooseLocale(bool asciiOnly) {
     setlocale(LC_CTYPE, "");
-    utf8_ = codesetIsUtf8();
-    if (!utf8_) {
+    utf8_ = !asciiOnly && codesetIsUtf8();
+    if (!utf8_ && !asciiOnly) {
         // The screen can still show every glyph where the system has a UTF-8 locale.
         if (setlocale(LC_CTYPE, "C.UTF-8") != nullptr && codesetIsUtf8())
             utf8_ = true;

@@ -17,7 +17,9 @@ class CursesPlatform : public Platform {
 public:
     // Takes over the terminal. Throws std::runtime_error when standard input or output is no
     // terminal or curses does not know the terminal, std::logic_error for a second instance.
-    CursesPlatform();
+    // asciiOnly shows the ASCII stand-ins and line drawing even where UTF-8 could be used
+    // (what a system without any UTF-8 locale gets).
+    explicit CursesPlatform(bool asciiOnly = false);
     ~CursesPlatform() override;
     CursesPlatform(const CursesPlatform&) = delete;
     CursesPlatform& operator=(const CursesPlatform&) = delete;
@@ -37,7 +39,7 @@ public:
     bool usesUtf8() const { return utf8_; }
 
 private:
-    void chooseLocale();
+    void chooseLocale(bool asciiOnly);
     void startColours();
     bool updateSize();
     void drawCell(int x, int y, const TScreenCell& cell);
