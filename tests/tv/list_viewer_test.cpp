@@ -1,0 +1,251 @@
+#include "tv/list_viewer.h"
+
+#include "control_harness.h"
+#include "tv/dialog.h"
+#include "tv/keys.h"
+#include "tv/scroll_bar.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Items are "item N"; it counts the texts asked for and keeps every focus operation.
+class CountingList : public TListViewer {
+public:
+    using TListViewer::TListViewer;
+    void getText(char* dest, int item, std::size_t capacity) override {
+        ++textCalls;
+        lastCapacity = capacity;
+        std::snprintf(dest, capacity, "%s%d", prefix.c_str(), item);
+    }
+    void focusItem(int item) override {
+        focusCalls.push_back(item);
+        TListViewer::focusItem(item);
+    }
+    int textCalls = 0;
+    std::size_t lastCapacity = 0;
+    std::string prefix = "item ";
+    std::vector<int> focusCalls;
+};
+
+class ListViewerTest : public ::testing::Test {
+protected:
+    void makeList(int columns, int items, TRect bounds = TRect(0, 0, 20, 5)) {
+        bar = root.insert(std::make_unique<TScrollBar>(
+            TRect(bounds.b.x, bounds.a.y, bounds.b.x + 1, bounds.b.y)));
+        bar->options |= ofPostProcess;
+        recorder = root.insert(std::make_unique<BroadcastRecorder>());
+        list = root.insert(std::make_unique<CountingList>(bounds, columns, nullptr, bar));
+        list->setRange(items);
+        list->focusCalls.clear();
+        recorder->seen.clear();
+    }
+
+    ScriptedRoot root;
+    TScrollBar* bar = nullptr;
+    BroadcastRecorder* recorder = nullptr;
+    CountingList* list = nullptr;
+};
+
+TEST_F(ListViewerTest, DrawsTextFromTheSecondColumn) {
+    makeList(1, 3);
+    EXPECT_EQ(rowOf(*list, 0), " item 0             ");
+    EXPECT_EQ(rowOf(*list, 2), " item 2             ");
+    EXPECT_EQ(rowOf(*list, 3), std::string(20, ' '));
+}
+
+TEST_F(ListViewerTest, TheFocusedItemTakesTheFocusedColourOnlyWhileActiveAndSelected) {
+    makeList(1, 3);
+    list->focusItem(1);
+    // Colours 1 normal, 3 focused, 4 selected map to the dialog's 26, 27 and 28.
+    EXPECT_EQ(list->cellAt(5, 0)->attr, 0x1A);
+    EXPECT_EQ(list->cellAt(5, 1)->attr, 0x1B);
+    EXPECT_EQ(list->cursor, (TPoint{1, 1}));
+    list->setState(sfSelected, false);
+    EXPECT_EQ(list->cellAt(5, 1)->attr, 0x1C);
+    EXPECT_EQ(list->cellAt(5, 0)->attr, 0x1A);
+}
+
+TEST_F(ListViewerTest, InADialogTheColoursAreTheDialogsListColours) {
+    auto* dialog = root.insert(std::make_unique<TDialog>(TRect(0, 0, 30, 10), "d"));
+    auto* inner =
+        dialog->insert(std::make_unique<CountingList>(TRect(1, 1, 20, 5), 1, nullptr, nullptr));
+    inner->setRange(2);
+    inner->select();
+    EXPECT_EQ(inner->cellAt(3, 0)->attr, 0x3A); // entry 27 of the dialog: 0x20 + 26
+    EXPECT_EQ(inner->cellAt(3, 1)->attr, 0x39);
+}
+
+TEST_F(ListViewerTest, AnEmptyListSaysSo) {
+    makeList(1, 0);
+    EXPECT_EQ(rowOf(*list, 0), " <empty>            ");
+    root.pressKey(kbDown);
+    EXPECT_TRUE(list->focusCalls.empty());
+}
+
+TEST_F(ListViewerTest, TheTextIsAskedWithTheWidthPlusOneAsCapacity) {
+    makeList(1, 3);
+    list->prefix = "a very long item text that does not fit ";
+    list->drawView();
+    EXPECT_EQ(list->lastCapacity, 21u);
+    EXPECT_EQ(rowOf(*list, 0), " a very long item te");
+}
+
+TEST_F(ListViewerTest, ColumnsAreDividedAndFilledTopToBottom) {
+    makeList(2, 7);
+    EXPECT_EQ(rowOf(*list, 0), " item 0   \xB3 item 5  ");
+    EXPECT_EQ(rowOf(*list, 1), " item 1   \xB3 item 6  ");
+    EXPECT_EQ(rowOf(*list, 2), " item 2   \xB3         ");
+    EXPECT_EQ(list->lastCapacity, 11u);
+}
+
+struct KeyCase {
+    const char* name;
+    int columns;
+    std::uint16_t key;
+    int startFocus;
+    int expectedFocus;
+    int expectedTop;
+};
+
+class ListViewerKeyTest : public ListViewerTest, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(ListViewerKeyTest, EveryKeyGoesThroughTheFocusOperation) {
+    const KeyCase& c = GetParam();
+    makeList(c.columns, 100);
+    list->focusItem(c.startFocus);
+    list->focusCalls.clear();
+    root.pressKey(c.key);
+    EXPECT_EQ(list->focused, c.expectedFocus);
+    EXPECT_EQ(list->topItem, c.expectedTop);
+    ASSERT_EQ(list->focusCalls.size(), 1u);
+    EXPECT_EQ(list->focusCalls[0], c.expectedFocus);
+    EXPECT_EQ(bar->value, c.expectedFocus);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, ListViewerKeyTest,
+    ::testing::Values(
+        KeyCase{"Down", 1, kbDown, 0, 1, 0}, KeyCase{"DownScrolls", 1, kbDown, 4, 5, 1},
+        KeyCase{"Up", 1, kbUp, 3, 2, 0}, KeyCase{"UpAtTop", 1, kbUp, 0, 0, 0},
+        KeyCase{"PgDn", 1, kbPgDn, 0, 5, 1}, KeyCase{"PgUp", 1, kbPgUp, 10, 5, 5},
+        KeyCase{"Home", 1, kbHome, 12, 8, 8}, KeyCase{"End", 1, kbEnd, 10, 10, 6},
+        KeyCase{"CtrlPgDn", 1, kbCtrlPgDn, 3, 99, 95}, KeyCase{"CtrlPgUp", 1, kbCtrlPgUp, 50, 0, 0},
+        KeyCase{"DownAtEnd", 1, kbDown, 99, 99, 95}, KeyCase{"Right", 2, kbRight, 1, 6, 0},
+        KeyCase{"Left", 2, kbLeft, 7, 2, 0}, KeyCase{"PgDnColumns", 2, kbPgDn, 0, 10, 5},
+        KeyCase{"EndColumns", 2, kbEnd, 0, 9, 0},
+        KeyCase{"RightScrollsByColumn", 2, kbRight, 8, 13, 5}),
+    [](const ::testing::TestParamInfo<KeyCase>& info) { return std::string(info.param.name); });
+
+TEST_F(ListViewerTest, LeftAndRightAreLeftAloneInOneColumn) {
+    makeList(1, 10);
+    TEvent left = ScriptedRoot::keyEvent(kbLeft);
+    list->handleEvent(left);
+    EXPECT_EQ(left.what, evKeyDown);
+    EXPECT_TRUE(list->focusCalls.empty());
+}
+
+TEST_F(ListViewerTest, AClickFocusesTheItemUnderThePointer) {
+    makeList(1, 100);
+    root.click({4, 3});
+    EXPECT_EQ(list->focused, 3);
+    EXPECT_EQ(list->focusCalls, (std::vector<int>{3}));
+}
+
+TEST_F(ListViewerTest, AClickInTheSecondColumnCountsItsRows) {
+    makeList(2, 100);
+    root.click({12, 2});
+    EXPECT_EQ(list->focused, 7);
+}
+
+TEST_F(ListViewerTest, ADragFollowsThePointerAndHoldingBelowScrolls) {
+    makeList(1, 100);
+    root.script = {ScriptedRoot::mouseEvent(evMouseMove, {4, 2}),
+                   ScriptedRoot::mouseEvent(evMouseMove, {4, 4}),
+                   ScriptedRoot::mouseEvent(evMouseMove, {4, 7}),
+                   ScriptedRoot::mouseEvent(evMouseAuto, {4, 7}),
+                   ScriptedRoot::mouseEvent(evMouseAuto, {4, 7}),
+                   ScriptedRoot::mouseEvent(evMouseUp, {4, 7})};
+    root.pressMouse({4, 0});
+    EXPECT_EQ(list->focusCalls, (std::vector<int>{0, 2, 4, 5, 6}));
+    EXPECT_EQ(list->focused, 6);
+    EXPECT_EQ(list->topItem, 2);
+}
+
+TEST_F(ListViewerTest, AClickBelowTheLastItemFocusesTheLastOne) {
+    makeList(1, 3);
+    root.click({4, 4});
+    EXPECT_EQ(list->focused, 2);
+}
+
+TEST_F(ListViewerTest, ADoubleClickOnTheFocusedItemSelectsIt) {
+    makeList(1, 10);
+    root.click({4, 2});
+    root.click({4, 2}, meDoubleClick);
+    EXPECT_EQ(recorder->count(cmListItemSelected), 1);
+}
+
+TEST_F(ListViewerTest, SpaceSelectsTheFocusedItem) {
+    makeList(1, 10);
+    root.pressKey(' ');
+    ASSERT_EQ(recorder->count(cmListItemSelected), 1);
+}
+
+TEST_F(ListViewerTest, MovingTheBarMovesTheFocus) {
+    makeList(1, 100);
+    bar->setValue(40);
+    EXPECT_EQ(list->focused, 40);
+    EXPECT_EQ(list->focusCalls, (std::vector<int>{40}));
+    EXPECT_EQ(list->topItem, 36);
+}
+
+TEST_F(ListViewerTest, DraggingTheThumbMovesTheFocusOnRelease) {
+    makeList(1, 31); // a bar of 5 cells: thumb cells 1 to 3 for 0 to 30
+    root.script = {ScriptedRoot::mouseEvent(evMouseMove, {20, 3}),
+                   ScriptedRoot::mouseEvent(evMouseUp, {20, 3})};
+    root.pressMouse({20, 1});
+    EXPECT_EQ(list->focused, 30);
+    EXPECT_EQ(list->focusCalls, (std::vector<int>{30}));
+}
+
+TEST_F(ListViewerTest, ShrinkingTheRangePullsTheFocusIn) {
+    makeList(1, 100);
+    list->focusItem(80);
+    list->setRange(10);
+    EXPECT_EQ(list->focused, 9);
+    EXPECT_EQ(bar->maxVal, 9);
+}
+
+TEST_F(ListViewerTest, AMillionItemsCostOnlyTheVisibleRowsPerKey) {
+    makeList(1, 1000000, TRect(0, 0, 40, 20));
+    const std::uint16_t keys[] = {kbDown, kbDown, kbPgDn,     kbCtrlPgDn, kbUp, kbPgUp,
+                                  kbHome, kbEnd,  kbCtrlPgUp, kbDown,     kbEnd};
+    for (std::uint16_t key : keys) {
+        list->textCalls = 0;
+        root.pressKey(key);
+        EXPECT_LE(list->textCalls, 20) << "key " << key;
+        EXPECT_GT(list->textCalls, 0) << "key " << key;
+    }
+    root.pressKey(kbCtrlPgDn);
+    EXPECT_EQ(list->focused, 999999);
+    EXPECT_EQ(list->topItem, 999980);
+    EXPECT_EQ(rowOf(*list, 19).substr(0, 13), " item 999999 ");
+}
+
+TEST_F(ListViewerTest, TheHorizontalBarSkipsCharactersOnTheLeft) {
+    auto* h = root.insert(std::make_unique<TScrollBar>(TRect(0, 6, 20, 7)));
+    auto* l = root.insert(std::make_unique<CountingList>(TRect(0, 0, 20, 5), 1, h, nullptr));
+    l->setRange(2);
+    h->setParams(0, 0, 10, 5, 1);
+    h->setValue(3);
+    EXPECT_EQ(rowOf(*l, 0), " m 0" + std::string(16, ' '));
+    EXPECT_EQ(l->lastCapacity, 24u);
+}
+
+} // namespace
