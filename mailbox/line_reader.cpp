@@ -37,24 +37,3 @@ void LineReader::refill() {
         nextRead_ += got;
     }
 }
-
-std::string_view LineReader::readPiece() {
-    if (end_ - begin_ < pieceLimit && !endOfFile_) {
-        refill();
-    }
-    std::size_t available = end_ - begin_;
-    if (available == 0) {
-        failed_ = true;
-        return {};
-    }
-    const char* start = buffer_.get() + begin_;
-    std::size_t span = available < pieceLimit ? available : pieceLimit;
-    const void* lineFeed = std::memchr(start, '\n', span);
-    if (lineFeed != nullptr) {
-        auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
-        begin_ += length + 1;
-        return {start, length};
-    }
-    begin_ += span;
-    return {start, span};
-}

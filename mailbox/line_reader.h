@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <memory>
 #include <string_view>
 
@@ -18,8 +19,28 @@ public:
 
     // Byte position of the next character to be read.
     std::int64_t position() const { return nextRead_ - static_cast<std::int64_t>(end_ - begin_); }
-    // The next piece without its line feed; valid until the next call.
-    std::string_view readPiece();
+    // The next piece without its line feed; valid until the next call. Inline: the scan
+    // calls it once for every line of the file.
+    std::string_view readPiece() {
+        if (end_ - begin_ < pieceLimit && !endOfFile_) {
+            refill();
+        }
+        std::size_t available = end_ - begin_;
+        if (available == 0) {
+            failed_ = true;
+            return {};
+        }
+        const char* start = buffer_.get() + begin_;
+        std::size_t span = available < pieceLimit ? available : pieceLimit;
+        const void* lineFeed = std::memchr(start, '\n', span);
+        if (lineFeed != nullptr) {
+            auto length = static_cast<std::size_t>(static_cast<const char*>(lineFeed) - start);
+            begin_ += length + 1;
+            return {start, length};
+        }
+        begin_ += span;
+        return {start, span};
+    }
     bool failed() const { return failed_; }
     void clear() { failed_ = false; }
     // Goes to a byte position; clears the failed state and drops what was buffered.

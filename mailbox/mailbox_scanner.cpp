@@ -94,10 +94,13 @@ void MailboxScanner::takeHeaderLine(MessageInfo& info, std::int64_t& remaining) 
 
 void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining) {
     blockPositions_.clear();
+    std::int32_t untilBlock = 0; // lines left before the next block begins
     while (!reader_.failed() && remaining > 0 && info.bodyLineCount < countLimit) {
-        if (info.bodyLineCount % MessageInfo::blockLines == 0) {
+        if (untilBlock == 0) {
             blockPositions_.push_back(reader_.position());
+            untilBlock = MessageInfo::blockLines;
         }
+        --untilBlock;
         std::string_view piece = reader_.readPiece();
         if (reader_.failed()) {
             break;

@@ -3,17 +3,80 @@
 #include "mailbox/message_info.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <new>
 #include <string_view>
 
 namespace {
 
+// Sorting compares texts about n log n times; a table keeps the folding branch-free.
+struct FoldTable {
+    unsigned char byte[256];
+    constexpr FoldTable() : byte() {
+        for (int i = 0; i < 256; ++i) {
+            byte[i] = static_cast<unsigned char>(i >= 'a' && i <= 'z' ? i - 'a' + 'A' : i);
+        }
+    }
+};
+
+constexpr FoldTable foldTable;
+
 unsigned char folded(char c) {
-    auto byte = static_cast<unsigned char>(c);
-    return byte >= 'a' && byte <= 'z' ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
+    return foldTable.byte[static_cast<unsigned char>(c)];
 }
 
 std::string_view viewOf(const std::optional<std::string>& text) {
     return text ? std::string_view(*text) : std::string_view();
+}
+
+// The first eight folded bytes of a text, so that most comparisons of a sort are settled
+// without following the records' pointers. Equal keys of two texts of the same length
+// below eight are equal texts; anything else goes to the full comparison.
+struct TextKey {
+    std::uint64_t bytes = 0;
+    std::size_t length = 0;
+
+    explicit TextKey(const std::optional<std::string>& text) {
+        std::string_view view = viewOf(text);
+        length = view.size();
+        for (std::size_t i = 0; i < 8; ++i) {
+            bytes = (bytes << 8) | (i < view.size() ? folded(view[i]) : 0u);
+        }
+    }
+    bool whole() const { return length < 8; }
+};
+
+struct SortEntry {
+    TextKey sender;
+    TextKey subject;
+    MessageInfo* info;
+    bool urgent;
+
+    explicit SortEntry(MessageInfo* message)
+        : sender(message->sender), subject(message->subject), info(message),
+          urgent(message->urgent) {}
+};
+
+// True when a comes before b.
+bool entryBefore(const SortEntry& a, const SortEntry& b) {
+    if (a.urgent != b.urgent) {
+        return a.urgent;
+    }
+    if (a.sender.bytes != b.sender.bytes) {
+        return a.sender.bytes < b.sender.bytes;
+    }
+    bool sameSender = a.sender.whole() && b.sender.whole() && a.sender.length == b.sender.length;
+    if (!sameSender) {
+        // Long senders with the same beginning: most are the same sender, and then the
+        // subject keys decide.
+        if (int c = compareFoldedTexts(a.info->sender, b.info->sender); c != 0) {
+            return c < 0;
+        }
+    }
+    if (a.subject.bytes != b.subject.bytes) {
+        return a.subject.bytes < b.subject.bytes;
+    }
+    return compareMessages(*a.info, *b.info) < 0;
 }
 
 } // namespace
@@ -23,6 +86,9 @@ int compareFoldedTexts(const std::optional<std::string>& a, const std::optional<
     std::string_view y = viewOf(b);
     std::size_t common = std::min(x.size(), y.size());
     for (std::size_t i = 0; i < common; ++i) {
+        if (x[i] == y[i]) {
+            continue;
+        }
         unsigned char p = folded(x[i]);
         unsigned char q = folded(y[i]);
         if (p != q) {
@@ -58,4 +124,29 @@ int compareMessages(const MessageInfo& a, const MessageInfo& b) {
         return a.headerOffset < b.headerOffset ? -1 : 1;
     }
     return 0;
+}
+
+void sortMessages(std::vector<std::unique_ptr<MessageInfo>>& messages) {
+    std::vector<SortEntry> entries;
+    try {
+        entries.reserve(messages.size());
+    } catch (const std::bad_alloc&) {
+        // No room for the keys: sort the records themselves, which needs no memory.
+        std::sort(messages.begin(), messages.end(),
+                  [](const std::unique_ptr<MessageInfo>& a, const std::unique_ptr<MessageInfo>& b) {
+                      return compareMessages(*a, *b) < 0;
+                  });
+        return;
+    }
+    for (const std::unique_ptr<MessageInfo>& message : messages) {
+        entries.emplace_back(message.get());
+    }
+    std::sort(entries.begin(), entries.end(), entryBefore);
+    // Nothing between the release and the reset can throw, so no record is lost.
+    for (std::unique_ptr<MessageInfo>& message : messages) {
+        static_cast<void>(message.release());
+    }
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        messages[i].reset(entries[i].info);
+    }
 }

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 class MessageInfo;
 
@@ -12,3 +14,7 @@ int compareFoldedTexts(const std::optional<std::string>& a, const std::optional<
 // The order of a mailbox: urgent first, then sender, subject, date (to the minute), from and
 // the position in the file. Negative when a comes first, 0 only for the same message.
 int compareMessages(const MessageInfo& a, const MessageInfo& b);
+
+// Puts messages into the order of compareMessages in O(n log n), the order that inserting them
+// one by one would give (no two messages compare equal).
+void sortMessages(std::vector<std::unique_ptr<MessageInfo>>& messages);

@@ -33,7 +33,7 @@ TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryT
         scanFile();
     } catch (const std::bad_alloc&) {
     }
-    sortMessages();
+    orderMessages();
 }
 
 TMessagesCollection::~TMessagesCollection() = default;
@@ -50,11 +50,8 @@ void TMessagesCollection::scanFile() {
 
 // One sort after the scan gives the order that inserting one by one would give, since no two
 // messages compare equal.
-void TMessagesCollection::sortMessages() {
-    std::sort(messages_.begin(), messages_.end(),
-              [](const std::unique_ptr<MessageInfo>& a, const std::unique_ptr<MessageInfo>& b) {
-                  return compareMessages(*a, *b) < 0;
-              });
+void TMessagesCollection::orderMessages() {
+    sortMessages(messages_);
     try {
         messages_.shrink_to_fit();
     } catch (const std::bad_alloc&) {

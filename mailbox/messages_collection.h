@@ -54,7 +54,7 @@ public:
 private:
     bool validIndex(std::int32_t index) const { return index >= 0 && index < messageCount(); }
     void scanFile();
-    void sortMessages();
+    void orderMessages();
     void loadBlocks(MessageInfo& info, std::int64_t firstLine, std::int64_t lastLine);
     void readHeaderLines(MessageInfo& info);
     // Reads blocks first to end - 1 in one pass, filling a block that the file can no longer

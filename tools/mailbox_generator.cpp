@@ -121,13 +121,13 @@ std::string MailboxGenerator::makeBody() {
         if (kind < 8) {
             bodyLine(body, "");
         } else if (kind < 20) {
-            bodyLine(body, "> " + sentence(static_cast<std::size_t>(range(20, 70))));
+            bodyLine(body, "> " + sentence(static_cast<std::size_t>(range(40, 72))));
         } else if (chance(options_.longLinesPer10000)) {
             std::string line = sentence(static_cast<std::size_t>(range(511, 1600)));
             line.resize(line.size() < 511 ? 511 : line.size(), '.');
             bodyLine(body, line);
         } else {
-            bodyLine(body, sentence(static_cast<std::size_t>(range(30, 76))));
+            bodyLine(body, sentence(static_cast<std::size_t>(range(50, 78))));
         }
     }
     if (chance(options_.attachmentsPer10000)) {

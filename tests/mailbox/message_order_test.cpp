@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <iterator>
+#include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -103,6 +107,55 @@ TEST(CompareMessagesTest, AbsentTextsOrderAsEmpty) {
 
     Message noFrom(false, Text("a@x"), Text("a"), minuteOf(1, 0, 0), std::nullopt, 900);
     EXPECT_LT(compareMessages(noFrom.info, someSender.info), 0);
+}
+
+} // namespace
+
+namespace {
+
+// Texts that share long beginnings, differ only in letter case, are empty or absent.
+const char* const senders[] = {nullptr,
+                               "",
+                               "a@x",
+                               "A@X",
+                               "ann.longname@example.org",
+                               "ann.longname@example.com",
+                               "ANN.LONGNAME@example.org",
+                               "ann.long",
+                               "ann.lon",
+                               "ann.longn",
+                               "zed@x"};
+const char* const subjects[] = {
+    nullptr,    "",        "plan", "Plan", "plans for the week", "plans for the weekend",
+    "plans fo", "plans f", "z"};
+
+TEST(SortMessagesTest, GivesTheOrderOfCompareMessages) {
+    std::vector<std::unique_ptr<MessageInfo>> messages;
+    std::uint32_t state = 12345;
+    auto next = [&state](std::uint32_t range) {
+        state = state * 1103515245u + 12345u;
+        return (state >> 16) % range;
+    };
+    for (int i = 0; i < 600; ++i) {
+        auto m = std::make_unique<MessageInfo>();
+        m->headerOffset = 1000 - i;
+        m->urgent = next(10) == 0;
+        if (const char* s = senders[next(std::size(senders))]) {
+            m->sender = s;
+        }
+        if (const char* s = subjects[next(std::size(subjects))]) {
+            m->subject = s;
+        }
+        m->from = next(2) == 0 ? "b" : "a";
+        m->date = minuteOf(next(3) + 1, next(2), next(2));
+        messages.push_back(std::move(m));
+    }
+    sortMessages(messages);
+    ASSERT_EQ(messages.size(), 600u);
+    for (std::size_t i = 1; i < messages.size(); ++i) {
+        ASSERT_NE(messages[i], nullptr);
+        ASSERT_LT(compareMessages(*messages[i - 1], *messages[i]), 0) << "at " << i;
+    }
 }
 
 } // namespace
