@@ -252,8 +252,12 @@ void TView::moveTo(int x, int y) {
 
 void TView::setBounds(const TRect& bounds) {
     origin = bounds.a;
-    size = {std::max(0, bounds.width()), std::max(0, bounds.height())};
-    resizeCells();
+    TPoint newSize{std::max(0, bounds.width()), std::max(0, bounds.height())};
+    // A move keeps the cells drawn; only a new size needs new ones.
+    if (newSize != size || cells_.empty()) {
+        size = newSize;
+        resizeCells();
+    }
 }
 
 void TView::resizeCells() {

@@ -1,0 +1,75 @@
+#include "app_harness.h"
+
+#include "tv/commands.h"
+
+MemoryPlatform* TestApp::lastMade = nullptr;
+
+MemoryPlatform* TestApp::fresh(int columns, int rows) {
+    resetCommandSet();
+    lastMade = new MemoryPlatform(columns, rows);
+    return lastMade;
+}
+
+TestApp::TestApp(int columns, int rows, TProgInit init)
+    : TApplication(std::unique_ptr<Platform>(fresh(columns, rows)), std::move(init)),
+      screen(*lastMade) {}
+
+TestApp::~TestApp() {
+    resetCommandSet();
+}
+
+void TestApp::handleEvent(TEvent& event) {
+    TApplication::handleEvent(event);
+    if (event.what == evCommand) {
+        commands.push_back(event.message.command);
+        clearEvent(event);
+    }
+}
+
+void TestApp::idle() {
+    ++idleCalls;
+    TApplication::idle();
+    if (onIdle) {
+        onIdle();
+    }
+}
+
+bool TestApp::runScript() {
+    try {
+        run();
+    } catch (const MemoryPlatform::ScriptExhausted&) {
+        return true;
+    }
+    return false;
+}
+
+void TestApp::pump() {
+    while (screen.pendingEvents() > 0) {
+        TEvent event;
+        getEvent(event);
+        handleEvent(event);
+    }
+    idle();
+    flushScreen();
+}
+
+std::string attrLetters(const MemoryPlatform& screen, int y,
+                        const std::map<std::uint8_t, char>& letters, int x, int count) {
+    std::string out;
+    int end = count < 0 ? screen.screenSize().x : x + count;
+    for (int col = x; col < end; ++col) {
+        auto it = letters.find(screen.attrAt(col, y));
+        out += it == letters.end() ? '?' : it->second;
+    }
+    return out;
+}
+
+void resetCommandSet() {
+    TCommandSet all;
+    all.setAll(true);
+    for (std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) {
+        all.disableCmd(c);
+    }
+    TView::setCommands(all);
+    TView::commandSetChanged = false;
+}

@@ -1,0 +1,95 @@
+#include "app_harness.h"
+
+#include "tv/background.h"
+#include "tv/frame.h"
+#include "tv/keys.h"
+#include "tv/window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+const std::map<std::uint8_t, char> kLetters = {
+    {0x71, 'd'}, // desktop
+    {0x70, 'm'}, // menu and status line
+    {0x74, 'h'}, // hot letter
+    {0x1F, 'F'}, // active frame of a blue window
+    {0x17, 'f'}, // passive frame of a blue window
+    {0x1A, 'i'}, // icons
+    {0x08, 's'}, // shadow
+};
+
+TWindow* addWindow(TestApp& app, TRect r, const char* title, short number) {
+    auto* w = new TWindow(r, title, number);
+    app.insertWindow(w);
+    return w;
+}
+
+TEST(ViewDrawing, OneActiveWindowOnTheDesktop) {
+    TestApp app(40, 12);
+    addWindow(app, TRect(2, 1, 22, 7), "T", 1);
+    app.flushScreen();
+    EXPECT_EQ(app.screen.rowText(0), std::string(40, ' '));
+    EXPECT_EQ(app.screen.rowText(1), "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(app.screen.rowText(2), "░░╔═[■]═══ T ══1═[↑]═╗░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(app.screen.rowText(3), "░░║                  ║░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(app.screen.rowText(7), "░░╚═════════════════─┘░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(app.screen.rowText(8), "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(app.screen.rowText(11), " Alt-X Exit                             ");
+
+    EXPECT_EQ(attrLetters(app.screen, 0, kLetters), std::string(40, 'm'));
+    EXPECT_EQ(attrLetters(app.screen, 2, kLetters), "ddFFFiFFFFFFFFFFFFiFFFdddddddddddddddddd");
+    EXPECT_EQ(attrLetters(app.screen, 3, kLetters), "ddFFFFFFFFFFFFFFFFFFFFssdddddddddddddddd");
+    EXPECT_EQ(attrLetters(app.screen, 7, kLetters), "ddFFFFFFFFFFFFFFFFFFiissdddddddddddddddd");
+    EXPECT_EQ(attrLetters(app.screen, 8, kLetters), "ddddssssssssssssssssssssdddddddddddddddd");
+    EXPECT_EQ(attrLetters(app.screen, 11, kLetters), "mhhhhhmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmmm");
+}
+
+TEST(ViewDrawing, FrontWindowWinsAndTheOtherLooksPassive) {
+    TestApp app(40, 12);
+    addWindow(app, TRect(0, 0, 20, 6), "A", 1);
+    addWindow(app, TRect(10, 2, 30, 8), "B", 2);
+    app.flushScreen();
+    // A lies behind B: single lines, no icons; B's frame cuts through it.
+    EXPECT_EQ(app.screen.rowText(1), "┌─────── A ──1─────┐░░░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(app.screen.rowText(3), "│         ╔═[■]═══ B ══2═[↑]═╗░░░░░░░░░░");
+    EXPECT_EQ(app.screen.rowText(6), "└─────────║                  ║░░░░░░░░░░");
+    EXPECT_EQ(attrLetters(app.screen, 1, kLetters, 0, 20), std::string(20, 'f'));
+    EXPECT_EQ(attrLetters(app.screen, 3, kLetters, 0, 12), "ffffffffffFF");
+}
+
+TEST(ViewDrawing, MovingTheFrontWindowRepaintsWhatItUncovered) {
+    TestApp app(40, 12);
+    addWindow(app, TRect(0, 0, 20, 6), "A", 1);
+    TWindow* b = addWindow(app, TRect(10, 2, 30, 8), "B", 2);
+    b->moveTo(20, 4);
+    app.flushScreen();
+    EXPECT_EQ(app.screen.rowText(3), "│                  │░░░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(app.screen.rowText(5), "│                  │╔═[■]═══ B ══2═[↑]═╗");
+    EXPECT_EQ(app.screen.rowText(6), "└──────────────────┘║                  ║");
+    // Where B's shadow was, the desktop is light again.
+    EXPECT_EQ(attrLetters(app.screen, 4, kLetters, 28, 4), "dddd");
+}
+
+TEST(ViewDrawing, HiddenWindowUncoversAndShownAgainCovers) {
+    TestApp app(40, 12);
+    TWindow* w = addWindow(app, TRect(2, 1, 22, 7), "T", 1);
+    w->hide();
+    app.flushScreen();
+    EXPECT_EQ(app.screen.rowText(2), "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+    EXPECT_EQ(attrLetters(app.screen, 3, kLetters, 22, 2), "dd");
+    w->show();
+    EXPECT_EQ(app.screen.rowText(2), "░░╔═[■]═══ T ══1═[↑]═╗░░░░░░░░░░░░░░░░░░");
+}
+
+TEST(ViewDrawing, ChildrenAreClippedToTheirOwner) {
+    TestApp app(40, 12);
+    TWindow* w = addWindow(app, TRect(0, 0, 20, 6), "", wnNoNumber);
+    // A view that pokes out of the window's right side.
+    auto* v = new TBackground(TRect(15, 1, 30, 3), 'x');
+    w->insert(v);
+    app.flushScreen();
+    EXPECT_EQ(app.screen.rowText(2, 0, 22), "║              xxxxx░░");
+}
+
+} // namespace
