@@ -44,7 +44,7 @@ bool TestApp::runScript() {
 }
 
 void TestApp::pump() {
-    while (screen.pendingEvents() > 0) {
+    while (eventAvail()) {
         TEvent event;
         getEvent(event);
         handleEvent(event);

@@ -1,0 +1,229 @@
+#include "app_harness.h"
+
+#include "tv/background.h"
+#include "tv/frame.h"
+#include "tv/keys.h"
+#include "tv/window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// Desktop coordinates are screen coordinates one row down.
+TPoint onScreen(TPoint desktopPoint) {
+    return {desktopPoint.x, desktopPoint.y + 1};
+}
+
+class WindowTest : public ::testing::Test {
+protected:
+    TestApp app{80, 25};
+    TWindow* win = nullptr;
+
+    void SetUp() override {
+        win = new TWindow(TRect(10, 5, 40, 15), "W", 1);
+        app.insertWindow(win);
+    }
+};
+
+TEST_F(WindowTest, KeyboardDragMovesAndEnterKeeps) {
+    app.screen.pushKey(kbCtrlF5);
+    app.screen.pushKey(kbRight);
+    app.screen.pushKey(kbRight);
+    app.screen.pushKey(kbDown);
+    app.screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(win->getBounds(), TRect(12, 6, 42, 16));
+    EXPECT_FALSE(win->getState(sfDragging));
+}
+
+TEST_F(WindowTest, KeyboardDragEscRestoresTheBounds) {
+    app.screen.pushKey(kbCtrlF5);
+    app.screen.pushKey(kbRight);
+    app.screen.pushKey(kbRight, kbShift);
+    app.screen.pushKey(kbDown, kbShift);
+    app.screen.pushKey(kbEsc);
+    app.pump();
+    EXPECT_EQ(win->getBounds(), TRect(10, 5, 40, 15));
+}
+
+TEST_F(WindowTest, ShiftArrowsResizeDownToTheMinimum) {
+    app.screen.pushKey(kbCtrlF5);
+    app.screen.pushKey(kbRight, kbShift);
+    app.screen.pushKey(kbDown, kbShift);
+    app.screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(win->getBounds(), TRect(10, 5, 41, 16));
+
+    app.screen.pushKey(kbCtrlF5);
+    for (int i = 0; i < 30; ++i) {
+        app.screen.pushKey(kbLeft, kbShift);
+        app.screen.pushKey(kbUp, kbShift);
+    }
+    app.screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(win->size, (TPoint{16, 6}));
+    EXPECT_EQ(win->origin, (TPoint{10, 5}));
+}
+
+TEST_F(WindowTest, DragModeShowsASingleFrameInTheIconColour) {
+    bool checked = false;
+    app.screen.pushKey(kbCtrlF5);
+    app.screen.pushKey(kbRight);
+    app.screen.pushAction([&] {
+        app.flushScreen();
+        TPoint corner = onScreen({11, 5});
+        EXPECT_EQ(app.screen.glyphAt(corner.x, corner.y), 0xDA); // ┌
+        EXPECT_EQ(app.screen.attrAt(corner.x, corner.y), 0x1A);
+        EXPECT_EQ(app.screen.rowText(corner.y, corner.x + 12, 5), "─ W ─");
+        EXPECT_EQ(app.screen.attrAt(corner.x + 14, corner.y), 0x1A);
+        checked = true;
+    });
+    app.screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_TRUE(checked);
+    TPoint corner = onScreen({11, 5});
+    EXPECT_EQ(app.screen.glyphAt(corner.x, corner.y), 0xC9); // ╔ again
+    EXPECT_EQ(app.screen.attrAt(corner.x, corner.y), 0x1F);
+}
+
+TEST_F(WindowTest, MovesStayWithinTheDesktopLimits) {
+    app.screen.pushKey(kbCtrlF5);
+    for (int i = 0; i < 10; ++i) {
+        app.screen.pushKey(kbUp);
+        app.screen.pushKey(kbCtrlLeft);
+    }
+    app.screen.pushKey(kbEnter);
+    app.pump();
+    // The top may not leave the desktop; the window may hang off the left by all but a column.
+    EXPECT_EQ(win->origin, (TPoint{-29, 0}));
+
+    app.screen.pushKey(kbCtrlF5);
+    app.screen.pushKey(kbEnd);
+    app.screen.pushKey(kbPgDn);
+    app.screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(win->origin, (TPoint{50, 13}));
+}
+
+TEST_F(WindowTest, ZoomFillsTheDesktopAndComesBack) {
+    app.screen.pushKey(kbF5);
+    app.pump();
+    EXPECT_EQ(win->getBounds(), TRect(0, 0, 80, 23));
+    EXPECT_EQ(app.screen.rowText(1, 75, 3), "[↕]");
+    app.screen.pushKey(kbF5);
+    app.pump();
+    EXPECT_EQ(win->getBounds(), TRect(10, 5, 40, 15));
+    EXPECT_EQ(app.screen.rowText(6, 35, 3), "[↑]");
+}
+
+TEST_F(WindowTest, DoubleClickOnTheTopRowZooms) {
+    TPoint top = onScreen({20, 5});
+    app.screen.pushMouseDown(top, mbLeftButton, meDoubleClick);
+    app.screen.pushMouseUp(top);
+    app.pump();
+    EXPECT_EQ(win->getBounds(), TRect(0, 0, 80, 23));
+}
+
+TEST_F(WindowTest, MouseDragOnTheTopRowMoves) {
+    TPoint grip = onScreen({20, 5});
+    app.screen.pushMouseDown(grip);
+    app.screen.pushMouseMove({grip.x + 3, grip.y + 1});
+    app.screen.pushMouseMove({grip.x + 5, grip.y + 3});
+    app.screen.pushMouseUp({grip.x + 5, grip.y + 3});
+    app.pump();
+    EXPECT_EQ(win->getBounds(), TRect(15, 8, 45, 18));
+}
+
+TEST_F(WindowTest, MouseDragOnTheCornerResizes) {
+    TPoint corner = onScreen({39, 14});
+    app.screen.pushMouseDown(corner);
+    app.screen.pushMouseMove({corner.x + 4, corner.y + 2});
+    app.screen.pushMouseUp({corner.x + 4, corner.y + 2});
+    app.pump();
+    EXPECT_EQ(win->getBounds(), TRect(10, 5, 44, 17));
+}
+
+TEST_F(WindowTest, CloseIconClosesOnlyWhenReleasedOnIt) {
+    TPoint icon = onScreen({13, 5});
+    app.screen.pushMouseDown(icon);
+    app.screen.pushMouseMove({icon.x + 6, icon.y});
+    app.screen.pushMouseUp({icon.x + 6, icon.y});
+    app.pump();
+    ASSERT_EQ(TProgram::deskTop->count(), 2);
+
+    app.screen.pushClick(icon);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->count(), 1); // only the background is left
+    EXPECT_FALSE(TView::commandEnabled(cmClose));
+}
+
+TEST_F(WindowTest, AltF3ClosesTheWindowAndDisablesWindowCommands) {
+    EXPECT_TRUE(TView::commandEnabled(cmClose));
+    EXPECT_TRUE(TView::commandEnabled(cmZoom));
+    app.screen.pushKey(kbAltF3);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->count(), 1);
+    EXPECT_FALSE(TView::commandEnabled(cmClose));
+    EXPECT_FALSE(TView::commandEnabled(cmNext));
+}
+
+TEST_F(WindowTest, FirstClickOnAnInactiveWindowOnlyBringsItForward) {
+    auto* front = new TWindow(TRect(50, 2, 75, 12), "F", 2);
+    app.insertWindow(front);
+    ASSERT_EQ(TProgram::deskTop->current, front);
+    // A click on the close icon of the inactive window selects it and closes nothing.
+    app.screen.pushClick(onScreen({13, 5}));
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->current, win);
+    EXPECT_EQ(TProgram::deskTop->first(), win);
+    EXPECT_EQ(TProgram::deskTop->count(), 3);
+}
+
+TEST_F(WindowTest, AltDigitSelectsTheWindowWithThatNumber) {
+    auto* second = new TWindow(TRect(0, 0, 30, 10), "S", 2);
+    app.insertWindow(second);
+    ASSERT_EQ(TProgram::deskTop->first(), second);
+    app.screen.pushKey(kbAlt1);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->first(), win);
+    EXPECT_TRUE(win->getState(sfActive));
+    EXPECT_FALSE(second->getState(sfActive));
+    // No window 5: the key goes on unhandled and nothing changes.
+    app.screen.pushKey(kbAlt5);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->first(), win);
+}
+
+TEST_F(WindowTest, NextBringsTheRearmostForwardAndPrevSendsTheCurrentBack) {
+    auto* two = new TWindow(TRect(0, 0, 30, 10), "2", 2);
+    auto* three = new TWindow(TRect(5, 5, 35, 15), "3", 3);
+    app.insertWindow(two);
+    app.insertWindow(three);
+    app.screen.pushCommand(cmNext);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->current, win);
+    app.screen.pushCommand(cmNext);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->current, two);
+    app.screen.pushCommand(cmPrev);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->current, win);
+    // Sent back, but still in front of the background.
+    EXPECT_EQ(TProgram::deskTop->at(2), two);
+    EXPECT_EQ(TProgram::deskTop->at(3), static_cast<TView*>(TProgram::deskTop->background));
+}
+
+TEST(WindowLimits, SizeLimitsAreTheMinimumAndTheOwnerSize) {
+    TestApp app(80, 25);
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "", wnNoNumber);
+    app.insertWindow(w);
+    TPoint min, max;
+    w->sizeLimits(min, max);
+    EXPECT_EQ(min, (TPoint{16, 6}));
+    EXPECT_EQ(max, (TPoint{80, 23}));
+    TRect tooSmall(0, 0, 3, 2);
+    w->locate(tooSmall);
+    EXPECT_EQ(w->getBounds(), TRect(0, 0, 16, 6));
+}
+
+} // namespace
