@@ -187,8 +187,11 @@ int main(int argc, char** argv) {
     std::printf("open (scan + order): %.3f s (%.0f MiB/s)\n", open, megabytes / open);
     if (count > 0) {
         double per = static_cast<double>(count);
-        std::printf("peak memory per message: %.0f bytes (resident growth while opening)\n",
-                    static_cast<double>(memory.peak) / per);
+        std::printf("peak memory per message: %.0f bytes (resident growth while opening), "
+                    "%.0f without the header texts, of which %.0f block positions\n",
+                    static_cast<double>(memory.peak) / per,
+                    static_cast<double>(memory.peak - memory.texts) / per,
+                    static_cast<double>(memory.positions) / per);
         std::printf("kept per message: %.0f bytes = %.0f fixed + %.0f header texts + %.0f "
                     "block positions\n",
                     static_cast<double>(memory.retained) / per,

@@ -30,31 +30,34 @@ std::string_view viewOf(const std::optional<std::string>& text) {
 }
 
 // The first eight folded bytes of a text, so that most comparisons of a sort are settled
-// without following the records' pointers. Equal keys of two texts of the same length
-// below eight are equal texts; anything else goes to the full comparison.
-struct TextKey {
+// without following the records' pointers.
+std::uint64_t keyOf(const std::optional<std::string>& text) {
+    std::string_view view = viewOf(text);
     std::uint64_t bytes = 0;
-    std::size_t length = 0;
-
-    explicit TextKey(const std::optional<std::string>& text) {
-        std::string_view view = viewOf(text);
-        length = view.size();
-        for (std::size_t i = 0; i < 8; ++i) {
-            bytes = (bytes << 8) | (i < view.size() ? folded(view[i]) : 0u);
-        }
+    for (std::size_t i = 0; i < 8; ++i) {
+        bytes = (bytes << 8) | (i < view.size() ? folded(view[i]) : 0u);
     }
-    bool whole() const { return length < 8; }
-};
+    return bytes;
+}
 
+// Lengths up to 8 are kept exactly; 8 stands for every longer one. Equal keys of two texts of
+// the same length below 8 are equal texts.
+std::uint8_t keyLengthOf(const std::optional<std::string>& text) {
+    std::size_t length = viewOf(text).size();
+    return static_cast<std::uint8_t>(length < 8 ? length : 8);
+}
+
+// 32 bytes a message, for the time of the sort.
 struct SortEntry {
-    TextKey sender;
-    TextKey subject;
+    std::uint64_t sender;
+    std::uint64_t subject;
     MessageInfo* info;
+    std::uint8_t senderLength;
     bool urgent;
 
     explicit SortEntry(MessageInfo* message)
-        : sender(message->sender), subject(message->subject), info(message),
-          urgent(message->urgent) {}
+        : sender(keyOf(message->sender)), subject(keyOf(message->subject)), info(message),
+          senderLength(keyLengthOf(message->sender)), urgent(message->urgent) {}
 };
 
 // True when a comes before b.
@@ -62,10 +65,10 @@ bool entryBefore(const SortEntry& a, const SortEntry& b) {
     if (a.urgent != b.urgent) {
         return a.urgent;
     }
-    if (a.sender.bytes != b.sender.bytes) {
-        return a.sender.bytes < b.sender.bytes;
+    if (a.sender != b.sender) {
+        return a.sender < b.sender;
     }
-    bool sameSender = a.sender.whole() && b.sender.whole() && a.sender.length == b.sender.length;
+    bool sameSender = a.senderLength < 8 && a.senderLength == b.senderLength;
     if (!sameSender) {
         // Long senders with the same beginning: most are the same sender, and then the
         // subject keys decide.
@@ -73,8 +76,8 @@ bool entryBefore(const SortEntry& a, const SortEntry& b) {
             return c < 0;
         }
     }
-    if (a.subject.bytes != b.subject.bytes) {
-        return a.subject.bytes < b.subject.bytes;
+    if (a.subject != b.subject) {
+        return a.subject < b.subject;
     }
     return compareMessages(*a.info, *b.info) < 0;
 }
