@@ -1,0 +1,304 @@
+#include "tv/commands.h"
+#include "tv/keys.h"
+#include "tv/platform/curses_platform.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <functional>
+#include <poll.h>
+#include <stdexcept>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <time.h>
+#include <unistd.h>
+
+// The curses platform on a pseudo-terminal of the test's own: the child process owns the
+// terminal, the test plays the terminal emulator on the other side.
+namespace {
+
+std::uint64_t nowMs() {
+    timespec t{};
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return static_cast<std::uint64_t>(t.tv_sec) * 1000u +
+           static_cast<std::uint64_t>(t.tv_nsec / 1000000);
+}
+
+int exitCodeOf(int status) {
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return 1000 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+}
+
+// Runs body in a child whose standard input and output are the slave side of a new
+// pseudo-terminal of the given size, with the given TERM. The child's exit code is body's.
+class PtyChild {
+public:
+    PtyChild(const char* term, TPoint size, std::function<int()> body) {
+        master_ = posix_openpt(O_RDWR | O_NOCTTY);
+        if (master_ < 0 || grantpt(master_) != 0 || unlockpt(master_) != 0)
+            return;
+        std::string slaveName = ptsname(master_);
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(size.x);
+        ws.ws_row = static_cast<unsigned short>(size.y);
+        ioctl(master_, TIOCSWINSZ, &ws);
+        pid_ = fork();
+        if (pid_ == 0) {
+            alarm(20); // never outlive a broken test
+            setsid();
+            int slave = open(slaveName.c_str(), O_RDWR); // becomes the controlling terminal
+            if (slave < 0)
+                _exit(90);
+            ioctl(slave, TIOCSCTTY, 0);
+            dup2(slave, STDIN_FILENO);
+            dup2(slave, STDOUT_FILENO);
+            close(slave);
+            close(master_);
+            setenv("TERM", term, 1);
+            setenv("LANG", "C.UTF-8", 1);
+            unsetenv("LC_ALL");
+            _exit(body());
+        }
+        fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+    }
+    ~PtyChild() {
+        if (pid_ > 0 && !reaped_) {
+            kill(pid_, SIGKILL);
+            waitpid(pid_, nullptr, 0);
+        }
+        if (master_ >= 0)
+            close(master_);
+    }
+
+    bool started() const { return pid_ > 0; }
+
+    // Reads what the child sent for up to ms milliseconds.
+    void readFor(int ms) {
+        std::uint64_t end = nowMs() + static_cast<std::uint64_t>(ms);
+        for (std::uint64_t now = nowMs(); now < end; now = nowMs())
+            readSome(static_cast<int>(end - now));
+    }
+    // Reads until the output holds text; false after timeoutMs.
+    bool waitFor(const std::string& text, int timeoutMs = 5000) {
+        std::uint64_t end = nowMs() + static_cast<std::uint64_t>(timeoutMs);
+        while (output_.find(text) == std::string::npos) {
+            std::uint64_t now = nowMs();
+            if (now >= end)
+                return false;
+            readSome(static_cast<int>(end - now));
+        }
+        return true;
+    }
+    // Reads until nothing came for quietMs.
+    void readUntilQuiet(int quietMs = 150) {
+        while (readSome(quietMs)) {
+        }
+    }
+    void send(const std::string& bytes) {
+        [[maybe_unused]] ssize_t n = write(master_, bytes.data(), bytes.size());
+    }
+    void resize(TPoint size) {
+        winsize ws{};
+        ws.ws_col = static_cast<unsigned short>(size.x);
+        ws.ws_row = static_cast<unsigned short>(size.y);
+        ioctl(master_, TIOCSWINSZ, &ws);
+    }
+    std::string takeOutput() {
+        std::string out;
+        out.swap(output_);
+        return out;
+    }
+    // Waits for the child's end, reading its output meanwhile.
+    int exitCode(int timeoutMs = 10000) {
+        std::uint64_t end = nowMs() + static_cast<std::uint64_t>(timeoutMs);
+        int status = 0;
+        while (waitpid(pid_, &status, WNOHANG) == 0) {
+            if (nowMs() >= end) {
+                kill(pid_, SIGKILL);
+                waitpid(pid_, &status, 0);
+                reaped_ = true;
+                return -1;
+            }
+            readSome(20);
+        }
+        reaped_ = true;
+        return exitCodeOf(status);
+    }
+
+private:
+    bool readSome(int timeoutMs) {
+        pollfd fd{master_, POLLIN, 0};
+        if (poll(&fd, 1, timeoutMs) <= 0)
+            return false;
+        char buffer[4096];
+        ssize_t n = read(master_, buffer, sizeof buffer);
+        if (n <= 0)
+            return false;
+        output_.append(buffer, static_cast<std::size_t>(n));
+        return true;
+    }
+
+    int master_ = -1;
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    std::string output_;
+};
+
+void writeText(Platform& platform, int x, int y, const std::string& text) {
+    std::vector<TScreenCell> cells;
+    for (char c : text)
+        cells.push_back(TScreenCell{static_cast<std::uint8_t>(c), 0x1E});
+    platform.writeRow(x, y, cells.data(), static_cast<int>(cells.size()));
+}
+
+bool sigtermIsDefault() {
+    struct sigaction current {};
+    sigaction(SIGTERM, nullptr, &current);
+    return current.sa_handler == SIG_DFL;
+}
+
+TEST(CursesPlatform, RefusesToRunWithoutATerminal) {
+    pid_t pid = fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+        alarm(20);
+        int null = open("/dev/null", O_RDWR);
+        dup2(null, STDIN_FILENO);
+        dup2(null, STDOUT_FILENO);
+        try {
+            CursesPlatform platform;
+            _exit(1);
+        } catch (const std::runtime_error&) {
+            _exit(sigtermIsDefault() ? 0 : 2);
+        } catch (...) {
+            _exit(3);
+        }
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    EXPECT_EQ(exitCodeOf(status), 0);
+}
+
+TEST(CursesPlatform, UnknownTerminalTypeIsRefusedAndLeavesNothingBehind) {
+    PtyChild child("no-such-terminal-type", TPoint{80, 25}, [] {
+        for (int attempt = 0; attempt < 2; ++attempt) {
+            try {
+                CursesPlatform platform;
+                return 1;
+            } catch (const std::runtime_error&) {
+                // a second attempt must meet the same refusal, not "already in use"
+            } catch (...) {
+                return 2;
+            }
+        }
+        return sigtermIsDefault() ? 0 : 3;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+TEST(CursesPlatform, OneTerminalOneOwner) {
+    PtyChild child("xterm-256color", TPoint{80, 25}, [] {
+        CursesPlatform first;
+        try {
+            CursesPlatform second;
+            return 1;
+        } catch (const std::logic_error&) {
+            return 0;
+        }
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+TEST(CursesPlatform, DrawsReadsKeysFollowsResizeAndGivesTheTerminalBack) {
+    PtyChild child("xterm-256color", TPoint{100, 30}, [] {
+        termios before{};
+        tcgetattr(STDIN_FILENO, &before);
+        {
+            CursesPlatform platform;
+            if (platform.screenSize() != TPoint{100, 30})
+                return 10;
+            if (platform.colourCount() != 16 || !platform.usesUtf8())
+                return 11;
+            termios during{};
+            tcgetattr(STDIN_FILENO, &during);
+            if ((during.c_lflag & (ECHO | ICANON)) != 0)
+                return 12;
+            writeText(platform, 0, 0, "HELLO");
+            platform.flush();
+
+            TEvent ev;
+            if (!platform.waitEvent(ev, 5000) || ev.what != evKeyDown ||
+                ev.keyDown.keyCode != kbCtrlLeft)
+                return 13;
+            writeText(platform, 0, 1, "KEYOK");
+            platform.flush();
+
+            // One changed cell is all that the next flush sends.
+            if (!platform.waitEvent(ev, 5000) || ev.keyDown.keyCode != 'x')
+                return 14;
+            writeText(platform, 50, 20, "Z");
+            platform.flush();
+
+            if (!platform.waitEvent(ev, 5000) || ev.what != evCommand ||
+                ev.message.command != cmScreenChanged)
+                return 15;
+            if (platform.screenSize() != TPoint{90, 20})
+                return 16;
+
+            std::uint64_t start = platform.clockMs();
+            if (platform.waitEvent(ev, 40))
+                return 17;
+            if (platform.clockMs() - start < 40)
+                return 18;
+            writeText(platform, 0, 0, "IDLEOK");
+            platform.flush();
+
+            // A lone Esc comes within the escape delay, not curses' second.
+            if (!platform.waitEvent(ev, 5000) || ev.keyDown.keyCode != kbEsc)
+                return 19;
+            if (platform.clockMs() - start > 900)
+                return 20;
+        }
+        termios after{};
+        tcgetattr(STDIN_FILENO, &after);
+        if ((after.c_lflag & (ECHO | ICANON)) != (before.c_lflag & (ECHO | ICANON)))
+            return 21;
+        return sigtermIsDefault() ? 0 : 22;
+    });
+    ASSERT_TRUE(child.started());
+
+    ASSERT_TRUE(child.waitFor("HELLO"));
+    std::string start = child.takeOutput();
+    EXPECT_NE(start.find("\033[?1006h"), std::string::npos) << "SGR mouse reports asked for";
+    EXPECT_NE(start.find("\033[?1002h"), std::string::npos) << "drag reports asked for";
+    child.send("\033[1;5D");
+    ASSERT_TRUE(child.waitFor("KEYOK"));
+    child.readUntilQuiet();
+    child.takeOutput();
+
+    child.send("x");
+    ASSERT_TRUE(child.waitFor("Z"));
+    child.readUntilQuiet();
+    std::string oneCell = child.takeOutput();
+    // The place, the colours and the glyph: a few dozen bytes, where the screen needs thousands.
+    EXPECT_LT(oneCell.size(), 100u)
+        << "a flush of one changed cell sent " << oneCell.size() << " bytes";
+    EXPECT_NE(oneCell.find("\033[21;51H"), std::string::npos) << "the cursor goes to the cell";
+
+    child.resize(TPoint{90, 20});
+    ASSERT_TRUE(child.waitFor("IDLEOK"));
+    child.send("\033");
+    int code = child.exitCode();
+    EXPECT_EQ(code, 0);
+    std::string end = child.takeOutput();
+    EXPECT_NE(end.find("\033[?1006l"), std::string::npos) << "mouse reports switched off";
+}
+
+} // namespace
