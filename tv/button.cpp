@@ -170,6 +170,7 @@ void TButton::trackMouse(TEvent& event) {
             drawState(down);
         }
     } while (mouseEvent(event, evMouseMove));
+    down = down && face.contains(makeLocal(event.mouse.where));
     if (down) {
         press();
         drawState(false);

@@ -1,0 +1,248 @@
+#include "tv/input_line.h"
+
+#include "control_harness.h"
+#include "tv/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+namespace {
+
+class InputLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        other = root.insert(std::make_unique<TInputLine>(TRect(0, 2, 10, 3), 20));
+        line = root.insert(std::make_unique<TInputLine>(TRect(0, 0, 10, 1), 11));
+    }
+    // The text as drawn, without the first column.
+    std::string shown() const { return rowOf(*line, 0); }
+
+    ScriptedRoot root;
+    TInputLine* other = nullptr;
+    TInputLine* line = nullptr;
+};
+
+TEST_F(InputLineTest, TypingInsertsAtTheCursor) {
+    root.typeText("mail");
+    EXPECT_EQ(line->text(), "mail");
+    EXPECT_EQ(line->curPos, 4);
+    root.pressKey(kbHome);
+    root.typeText("e-");
+    EXPECT_EQ(line->text(), "e-mail");
+    EXPECT_EQ(shown(), " e-mail   ");
+}
+
+TEST_F(InputLineTest, ALengthOfElevenHoldsTenCharactersAndDropsTheRest) {
+    root.typeText("0123456789abc");
+    EXPECT_EQ(line->text(), "0123456789");
+    EXPECT_EQ(line->capacity(), 10);
+    line->setText("far too long for the field");
+    EXPECT_EQ(line->text(), "far too lo");
+}
+
+TEST_F(InputLineTest, EnteringSelectsAllAndTypingReplacesIt) {
+    line->setText("*.ELM");
+    other->focus();
+    line->focus();
+    EXPECT_EQ(line->selStart, 0);
+    EXPECT_EQ(line->selEnd, 5);
+    EXPECT_EQ(line->curPos, 5);
+    // Colour 3 marks the selection, from the second column.
+    EXPECT_EQ(line->cellAt(1, 0)->attr, 0x14);
+    EXPECT_EQ(line->cellAt(5, 0)->attr, 0x14);
+    EXPECT_EQ(line->cellAt(6, 0)->attr, 0x13);
+    root.typeText("x");
+    EXPECT_EQ(line->text(), "x");
+}
+
+TEST_F(InputLineTest, LeavingClearsTheSelectionAndGoesBackToTheStart) {
+    line->setText("0123456789");
+    line->selectAll(true);
+    EXPECT_EQ(line->firstPos, 2);
+    other->focus();
+    EXPECT_EQ(line->selStart, line->selEnd);
+    EXPECT_EQ(line->firstPos, 0);
+    EXPECT_EQ(line->curPos, 0);
+}
+
+TEST_F(InputLineTest, MovingWithoutShiftCancelsTheSelection) {
+    line->setText("abc");
+    line->selectAll(true);
+    root.pressKey(kbLeft);
+    EXPECT_EQ(line->selStart, line->selEnd);
+    EXPECT_EQ(line->curPos, 2);
+    root.typeText("X");
+    EXPECT_EQ(line->text(), "abXc");
+}
+
+TEST_F(InputLineTest, ShiftExtendsTheSelection) {
+    root.typeText("abcdef");
+    root.pressKey(kbLeft, kbShift);
+    root.pressKey(kbLeft, kbShift);
+    EXPECT_EQ(line->selStart, 4);
+    EXPECT_EQ(line->selEnd, 6);
+    root.pressKey(kbHome, kbShift);
+    EXPECT_EQ(line->selStart, 0);
+    EXPECT_EQ(line->selEnd, 6);
+    root.pressKey(kbRight, kbShift);
+    EXPECT_EQ(line->selStart, 1);
+    EXPECT_EQ(line->selEnd, 6);
+    root.pressKey(kbDel);
+    EXPECT_EQ(line->text(), "a");
+}
+
+TEST_F(InputLineTest, CursorKeysAndTheirWordStarTwins) {
+    root.typeText("abcd");
+    root.pressKey(kbLeft);
+    EXPECT_EQ(line->curPos, 3);
+    root.pressKey(kbCtrlS);
+    EXPECT_EQ(line->curPos, 2);
+    root.pressKey(kbRight);
+    root.pressKey(kbCtrlD);
+    EXPECT_EQ(line->curPos, 4);
+    root.pressKey(kbRight);
+    EXPECT_EQ(line->curPos, 4);
+    root.pressKey(kbCtrlA);
+    EXPECT_EQ(line->curPos, 0);
+    root.pressKey(kbLeft);
+    EXPECT_EQ(line->curPos, 0);
+    root.pressKey(kbCtrlF);
+    EXPECT_EQ(line->curPos, 4);
+    root.pressKey(kbHome);
+    root.pressKey(kbEnd);
+    EXPECT_EQ(line->curPos, 4);
+}
+
+TEST_F(InputLineTest, BackspaceAndDeleteRemoveOneCharacter) {
+    root.typeText("abcd");
+    root.pressKey(kbBack);
+    EXPECT_EQ(line->text(), "abc");
+    root.pressKey(kbHome);
+    root.pressKey(kbBack);
+    EXPECT_EQ(line->text(), "abc");
+    root.pressKey(kbDel);
+    EXPECT_EQ(line->text(), "bc");
+    root.pressKey(kbCtrlG);
+    EXPECT_EQ(line->text(), "c");
+    root.pressKey(kbEnd);
+    root.pressKey(kbDel);
+    EXPECT_EQ(line->text(), "c");
+    root.pressKey(kbCtrlH);
+    EXPECT_EQ(line->text(), "");
+}
+
+TEST_F(InputLineTest, BackspaceTakesTheCharacterBeforeTheCursorEvenWithASelection) {
+    line->setText("abc");
+    line->selectAll(true);
+    root.pressKey(kbBack);
+    EXPECT_EQ(line->text(), "ab");
+    EXPECT_EQ(line->selStart, line->selEnd);
+}
+
+TEST_F(InputLineTest, InsSwitchesToOverwriting) {
+    root.typeText("abcd");
+    root.pressKey(kbHome);
+    root.pressKey(kbIns);
+    EXPECT_TRUE(line->getState(sfCursorIns));
+    root.typeText("XY");
+    EXPECT_EQ(line->text(), "XYcd");
+    root.pressKey(kbEnd);
+    root.typeText("Z");
+    EXPECT_EQ(line->text(), "XYcdZ");
+    root.pressKey(kbCtrlV);
+    EXPECT_FALSE(line->getState(sfCursorIns));
+    root.pressKey(kbHome);
+    root.typeText("-");
+    EXPECT_EQ(line->text(), "-XYcdZ");
+}
+
+TEST_F(InputLineTest, OverwritingAFullLineStillReplaces) {
+    root.typeText("0123456789");
+    root.pressKey(kbIns);
+    root.pressKey(kbHome);
+    root.typeText("ab");
+    EXPECT_EQ(line->text(), "ab23456789");
+}
+
+TEST_F(InputLineTest, CtrlYClearsTheLine) {
+    root.typeText("abcd");
+    root.pressKey(kbCtrlY);
+    EXPECT_EQ(line->text(), "");
+    EXPECT_EQ(line->curPos, 0);
+}
+
+TEST_F(InputLineTest, LongTextScrollsAndShowsArrowsOnTheHiddenSides) {
+    root.typeText("0123456789");
+    // Ten columns: one in front, eight of text, one for the arrow.
+    EXPECT_EQ(line->firstPos, 2);
+    EXPECT_EQ(shown(), "\x11"
+                       "23456789 ");
+    EXPECT_EQ(line->cellAt(0, 0)->attr, 0x15);
+    root.pressKey(kbHome);
+    EXPECT_EQ(line->firstPos, 0);
+    EXPECT_EQ(shown(), " 01234567\x10");
+    EXPECT_EQ(line->cellAt(9, 0)->attr, 0x15);
+}
+
+TEST_F(InputLineTest, EnterTabAndEscPassThrough) {
+    for (std::uint16_t key : {kbEnter, kbTab, kbEsc, kbUp, kbAltX}) {
+        TEvent e = ScriptedRoot::keyEvent(key);
+        line->handleEvent(e);
+        EXPECT_EQ(e.what, evKeyDown) << key;
+    }
+    EXPECT_EQ(line->text(), "");
+}
+
+TEST_F(InputLineTest, AnUnselectedLineTakesNoKeys) {
+    other->focus();
+    TEvent e = ScriptedRoot::keyEvent('a');
+    line->handleEvent(e);
+    EXPECT_EQ(line->text(), "");
+    EXPECT_EQ(e.what, evKeyDown);
+}
+
+TEST_F(InputLineTest, AClickPlacesTheCursorAndADragSelects) {
+    line->setText("abcdef");
+    root.click({3, 0});
+    EXPECT_EQ(line->curPos, 2);
+    EXPECT_EQ(line->selStart, line->selEnd);
+    root.script = {ScriptedRoot::mouseEvent(evMouseMove, {5, 0}),
+                   ScriptedRoot::mouseEvent(evMouseUp, {5, 0})};
+    root.pressMouse({2, 0});
+    EXPECT_EQ(line->selStart, 1);
+    EXPECT_EQ(line->selEnd, 4);
+    EXPECT_EQ(line->curPos, 4);
+}
+
+TEST_F(InputLineTest, ADoubleClickSelectsAll) {
+    line->setText("abcdef");
+    root.click({3, 0}, meDoubleClick);
+    EXPECT_EQ(line->selStart, 0);
+    EXPECT_EQ(line->selEnd, 6);
+}
+
+TEST_F(InputLineTest, AClickOnAnArrowScrolls) {
+    line->setText("0123456789");
+    ASSERT_EQ(line->firstPos, 0);
+    root.click({9, 0});
+    EXPECT_EQ(line->firstPos, 1);
+    root.click({0, 0});
+    EXPECT_EQ(line->firstPos, 0);
+}
+
+TEST_F(InputLineTest, DataGoesInAndOutAsAZeroTerminatedRecord) {
+    EXPECT_EQ(line->dataSize(), 11u);
+    char record[11];
+    std::strcpy(record, "0123456789");
+    line->setData(record);
+    EXPECT_EQ(line->text(), "0123456789");
+    root.pressKey(kbBack);
+    char out[11];
+    std::memset(out, 'x', sizeof out);
+    line->getData(out);
+    EXPECT_STREQ(out, "012345678");
+}
+
+} // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "tv/view.h"
+
+#include <string>
+#include <string_view>
+
+// A one-line text field. maxLen is the size of the field's buffer, as in the record that
+// getData and setData exchange: it holds at most maxLen - 1 characters, and keys beyond that
+// are dropped. Entering the field selects all of it, so typing replaces it; ◄ and ► show
+// text hidden on either side. Ins switches to overwriting (a block cursor), Ctrl-Y clears it,
+// and the WordStar keys Ctrl-S/D/A/F/G/V/H work as Left/Right/Home/End/Del/Ins/Backspace.
+class TInputLine : public TView {
+public:
+    TInputLine(const TRect& bounds, int aMaxLen);
+
+    std::size_t dataSize() override;
+    void getData(void* record) override;
+    void setData(void* record) override;
+    void draw() override;
+    const TPalette& getPalette() const override;
+    void handleEvent(TEvent& event) override;
+    void selectAll(bool enable);
+    void setState(std::uint16_t aState, bool enable) override;
+
+    // The text, and a way to set it that keeps the capacity.
+    const std::string& text() const { return data; }
+    void setText(std::string_view value);
+    int capacity() const { return maxLen - 1; }
+
+    std::string data;
+    int maxLen;
+    int curPos = 0;
+    int firstPos = 0;
+    int selStart = 0;
+    int selEnd = 0;
+
+private:
+    bool canScroll(int delta) const;
+    int mousePos(const TEvent& event) const;
+    int length() const { return static_cast<int>(data.size()); }
+    void adjustFirst();
+    void deleteSelect();
+    void insertChar(char c);
+    bool editKey(std::uint16_t key, const TEvent& event);
+    bool moveKey(std::uint16_t key, bool extend);
+    void trackMouse(TEvent& event);
+
+    int anchor_ = 0;
+};

@@ -1,0 +1,69 @@
+#include "tv/static_text.h"
+
+#include <algorithm>
+
+namespace {
+
+// Colour: 1 static text.
+const TPalette staticTextPalette("\x06");
+
+constexpr char centreMark = '\x03';
+
+// The end of the piece of `line` that starts at `from` and fits `width`, broken after a blank
+// when there is one in reach.
+std::size_t breakAt(std::string_view line, std::size_t from, std::size_t width) {
+    if (line.size() - from <= width) {
+        return line.size();
+    }
+    const std::size_t hardEnd = from + width;
+    const std::size_t blank = line.rfind(' ', hardEnd);
+    if (blank != std::string_view::npos && blank > from) {
+        return blank;
+    }
+    return hardEnd;
+}
+
+} // namespace
+
+TStaticText::TStaticText(const TRect& bounds, std::string_view aText) : TView(bounds), text(aText) {
+    growMode |= gfFixed;
+}
+
+void TStaticText::draw() {
+    const auto color = static_cast<std::uint8_t>(getColor(1));
+    const std::string all = getText();
+    const auto width = static_cast<std::size_t>(std::max(1, size.x));
+    std::size_t pos = 0;
+    bool centred = false;
+    TDrawBuffer b;
+    for (int y = 0; y < size.y; ++y) {
+        b.moveChar(0, ' ', color, size.x);
+        if (pos < all.size()) {
+            const std::size_t lineEnd = std::min(all.find('\n', pos), all.size());
+            std::string_view line(all.data() + pos, lineEnd - pos);
+            if (!line.empty() && line.front() == centreMark) {
+                centred = true;
+                line.remove_prefix(1);
+                ++pos;
+            }
+            const std::size_t end = breakAt(line, 0, width);
+            const std::string_view piece = line.substr(0, end);
+            const int indent = centred ? static_cast<int>((width - piece.size()) / 2) : 0;
+            b.moveStr(indent, piece, color);
+            pos += end;
+            // The blank where the line broke is not carried to the next row.
+            while (pos < lineEnd && all[pos] == ' ') {
+                ++pos;
+            }
+            if (pos >= lineEnd) {
+                pos = lineEnd + 1;
+                centred = false;
+            }
+        }
+        writeLine(0, y, size.x, 1, b);
+    }
+}
+
+const TPalette& TStaticText::getPalette() const {
+    return staticTextPalette;
+}
