@@ -50,7 +50,9 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
             start = reader_.position();
         }
         std::string_view piece = reader_.readPiece();
-        std::memcpy(line_, piece.data(), piece.size());
+        if (!piece.empty()) {
+            std::memcpy(line_, piece.data(), piece.size());
+        }
         line_[piece.size()] = '\0';
         trimRight(line_);
         if (line_[0] == '\0') {
