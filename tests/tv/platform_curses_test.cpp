@@ -230,6 +230,9 @@ TEST(CursesPlatform, DrawsReadsKeysFollowsResizeAndGivesTheTerminalBack) {
             tcgetattr(STDIN_FILENO, &during);
             if ((during.c_lflag & (ECHO | ICANON)) != 0)
                 return 12;
+            // A full screen, so that sending all of it again would cost thousands of bytes.
+            for (int y = 0; y < 30; ++y)
+                writeText(platform, 0, y, std::string(100, '.'));
             writeText(platform, 0, 0, "HELLO");
             platform.flush();
 
