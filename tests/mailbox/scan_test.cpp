@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -276,6 +279,40 @@ TEST(ScanTest, DirectoryIsNotAMailbox) {
     TMessagesCollection messages(::testing::TempDir());
     EXPECT_EQ(messages.messageCount(), 0);
     EXPECT_FALSE(messages.fileOpen());
+}
+
+TEST(ScanTest, FifoIsNotAMailboxAndDoesNotBlock) {
+    std::string path = ::testing::TempDir() + "wq-fifo-" + std::to_string(::getpid()) + ".ELM";
+    ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
+    TMessagesCollection messages(path);
+    ::unlink(path.c_str());
+    EXPECT_EQ(messages.messageCount(), 0);
+    EXPECT_FALSE(messages.fileOpen());
+}
+
+TEST(ScanTest, DeviceIsNotAMailbox) {
+    TMessagesCollection messages("/dev/zero");
+    EXPECT_EQ(messages.messageCount(), 0);
+    EXPECT_FALSE(messages.fileOpen());
+}
+
+// Root reads every file, so the check runs in a child that gave up its privileges first.
+TEST(ScanTest, UnreadableFileGivesAnEmptyCollection) {
+    TempMailbox file("From: x\nContent-Length: 2\n\nab\n");
+    ASSERT_EQ(::chmod(file.path().c_str(), 0), 0);
+    pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
+            _exit(10);
+        }
+        TMessagesCollection messages(file.path());
+        _exit(messages.messageCount() == 0 && !messages.fileOpen() ? 0 : 11);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST(ScanTest, EmptyFileGivesNoMessage) {
