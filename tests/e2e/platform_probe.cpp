@@ -84,7 +84,10 @@ int main(int argc, char** argv) {
                 break;
             case 'r': {
                 platform->suspend();
-                int status = platform->runProgram({"/bin/sh", "-c", "exit 3"});
+                // 3 tells that the program found the terminal in its ordinary modes.
+                int status = platform->runProgram({"/bin/sh", "-c",
+                                                   "stty -a | grep -q ' icanon' && stty -a | grep "
+                                                   "-q ' echo ' && exit 3; exit 4"});
                 platform->resume();
                 log.push_back("RUN STATUS " + std::to_string(status));
                 drawAll(*platform, log, ascii);

@@ -223,6 +223,8 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
     }
     rescue.wakeFd = wakeWrite_;
 
+    // What the console phase printed must reach the screen before curses takes it over.
+    std::fflush(stdout);
     // Our handlers go in first, so that curses does not install its own.
     installHandlers();
     screen_ = newterm(nullptr, stdout, stdin);
