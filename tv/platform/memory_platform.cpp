@@ -29,6 +29,9 @@ void MemoryPlatform::setCursor(TPoint position, bool visible, bool block) {
 bool MemoryPlatform::waitEvent(TEvent& event, int timeoutMs) {
     ++waitCalls;
     lastTimeoutMs = timeoutMs;
+    if (timeoutMs != 0) {
+        blockingTimeouts.push_back(timeoutMs);
+    }
     while (!steps_.empty() && steps_.front().action) {
         auto action = std::move(steps_.front().action);
         steps_.pop_front();

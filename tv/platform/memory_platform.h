@@ -49,7 +49,7 @@ public:
     // A left click: press and release at one point.
     void pushClick(TPoint where);
     void pushCommand(std::uint16_t command, void* infoPtr = nullptr);
-    // Changes the screen's size now and queues the cmScreenChanged event.
+    // When the script reaches it, the screen takes the new size and cmScreenChanged arrives.
     void pushResize(int columns, int rows);
     // Runs fn when the script reaches this point (before the next event is read).
     void pushAction(std::function<void()> fn);
@@ -82,6 +82,8 @@ public:
     // Every call of waitEvent, and the timeout of the last one.
     int waitCalls = 0;
     int lastTimeoutMs = 0;
+    // The time outs of the waits that were allowed to block (every one but zero).
+    std::vector<int> blockingTimeouts;
 
 private:
     struct Step {

@@ -1,0 +1,362 @@
+#include "app_harness.h"
+
+#include "tv/keys.h"
+#include "tv/mem_mgr.h"
+#include "tv/menu_bar.h"
+#include "tv/status_line.h"
+#include "tv/window.h"
+
+#include <gtest/gtest.h>
+
+#include <new>
+
+namespace {
+
+// A view that counts what reaches it and can clear broadcasts.
+class Listener : public TView {
+public:
+    explicit Listener(const TRect& r, bool clears = false) : TView(r), clears_(clears) {
+        eventMask |= evBroadcast;
+    }
+    void handleEvent(TEvent& event) override {
+        TView::handleEvent(event);
+        if (event.what == evBroadcast && event.message.command == 300) {
+            ++heard;
+            if (clears_) {
+                clearEvent(event);
+            }
+        }
+    }
+    int heard = 0;
+
+private:
+    bool clears_;
+};
+
+TEST(ProgramLoop, IdleRunsWhenTheQueueIsEmptyThenTheLoopBlocks) {
+    TestApp app(40, 12);
+    EXPECT_TRUE(app.runScript());
+    EXPECT_EQ(app.idleCalls, 1);
+    // Waits for input without a time out: no polling.
+    EXPECT_EQ(app.screen.blockingTimeouts, (std::vector<int>{-1}));
+}
+
+TEST(ProgramLoop, IdleDoesNotRunBetweenEventsThatAreWaiting) {
+    TestApp app(40, 12);
+    app.screen.pushKey('a');
+    app.screen.pushKey('b');
+    app.screen.pushKey('c');
+    EXPECT_TRUE(app.runScript());
+    EXPECT_EQ(app.idleCalls, 1);
+}
+
+TEST(ProgramLoop, IdleRunsAgainEachTimeTheQueueEmpties) {
+    TestApp app(40, 12);
+    app.screen.pushKey('a');
+    app.screen.pushAction([] {}); // the queue is empty here once
+    app.screen.pushKey('b');
+    int idleBeforeB = -1;
+    app.onIdle = [&] {
+        if (idleBeforeB < 0) {
+            idleBeforeB = app.idleCalls;
+        }
+    };
+    EXPECT_TRUE(app.runScript());
+    EXPECT_EQ(idleBeforeB, 1);
+    EXPECT_EQ(app.idleCalls, 1);
+}
+
+TEST(ProgramLoop, QuitEndsTheLoopAndAltXQuitsByDefault) {
+    TestApp app(40, 12);
+    app.screen.pushKey(kbAltX);
+    EXPECT_FALSE(app.runScript());
+    EXPECT_EQ(app.endState, cmQuit);
+}
+
+TEST(ProgramLoop, PutEventOverwritesAnUnreadOne) {
+    TestApp app(40, 12);
+    TEvent first;
+    first.what = evCommand;
+    first.message.command = 400;
+    TEvent second = first;
+    second.message.command = 401;
+    app.putEvent(first);
+    app.putEvent(second);
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{401}));
+}
+
+// Tracks a held button and counts the repeats it is sent.
+class Repeater : public TView {
+public:
+    explicit Repeater(const TRect& r) : TView(r) {}
+    void handleEvent(TEvent& event) override {
+        if (event.what != evMouseDown) {
+            return;
+        }
+        while (mouseEvent(event, evMouseAuto)) {
+            if (++autos == 3) {
+                break;
+            }
+        }
+        clearEvent(event);
+    }
+    int autos = 0;
+};
+
+TEST(ProgramLoop, HeldButtonRepeatsAfterADelayThenFaster) {
+    TestApp app(40, 12);
+    auto* r = new Repeater(TRect(0, 5, 10, 8));
+    app.insert(r);
+    app.screen.pushMouseDown({2, 6});
+    std::uint64_t start = app.screen.clockMs();
+    app.pump();
+    EXPECT_EQ(r->autos, 3);
+    EXPECT_EQ(app.screen.blockingTimeouts, (std::vector<int>{400, 100, 100}));
+    // The fake clock ran on by each time out: one delay and two intervals (plus the press).
+    EXPECT_EQ(app.screen.clockMs() - start, 400u + 100u + 100u + 1u);
+}
+
+TEST(ProgramBroadcast, ReachesEveryViewHiddenAndDisabledOnes) {
+    TestApp app(40, 12);
+    auto* a = new Listener(TRect(0, 0, 5, 5));
+    auto* b = new Listener(TRect(5, 0, 10, 5));
+    auto* c = new Listener(TRect(10, 0, 15, 5));
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "", wnNoNumber);
+    w->insert(a);
+    w->insert(b);
+    w->insert(c);
+    app.insertWindow(w);
+    b->hide();
+    c->setState(sfDisabled, true);
+    EXPECT_EQ(message(TProgram::deskTop, evBroadcast, 300, nullptr), nullptr);
+    EXPECT_EQ(a->heard, 1);
+    EXPECT_EQ(b->heard, 1);
+    EXPECT_EQ(c->heard, 1);
+}
+
+TEST(ProgramBroadcast, StopsAtTheViewThatClearsItAndMessageReturnsThatView) {
+    TestApp app(40, 12);
+    auto* back = new Listener(TRect(0, 0, 5, 5));
+    auto* middle = new Listener(TRect(0, 0, 5, 5), true);
+    auto* front = new Listener(TRect(0, 0, 5, 5));
+    app.insert(back);
+    app.insert(middle);
+    app.insert(front);
+    // Front to back: front, middle (clears), and back never hears it.
+    EXPECT_EQ(message(&app, evBroadcast, 300, nullptr), middle);
+    EXPECT_EQ(front->heard, 1);
+    EXPECT_EQ(middle->heard, 1);
+    EXPECT_EQ(back->heard, 0);
+}
+
+TEST(ProgramCommands, ChangedSetIsBroadcastOnceOnIdle) {
+    TestApp app(40, 12);
+    struct Counter : TView {
+        Counter() : TView(TRect(0, 0, 1, 1)) { eventMask |= evBroadcast; }
+        void handleEvent(TEvent& e) override {
+            if (e.what == evBroadcast && e.message.command == cmCommandSetChanged) {
+                ++count;
+            }
+        }
+        int count = 0;
+    };
+    auto* counter = new Counter;
+    app.insert(counter);
+    app.idle();
+    EXPECT_EQ(counter->count, 0);
+    TView::disableCommand(250);
+    TView::disableCommand(251);
+    app.idle();
+    app.idle();
+    EXPECT_EQ(counter->count, 1);
+    TView::disableCommand(250); // already off: no change
+    app.idle();
+    EXPECT_EQ(counter->count, 1);
+    EXPECT_FALSE(TView::commandEnabled(250));
+    EXPECT_TRUE(TView::commandEnabled(1000)); // beyond 255 always on
+    TView::disableCommand(1000);
+    EXPECT_TRUE(TView::commandEnabled(1000));
+}
+
+// A modal group that ends on a key and can refuse to close.
+class ModalBox : public TGroup {
+public:
+    explicit ModalBox(const TRect& r) : TGroup(r) {}
+    void handleEvent(TEvent& event) override {
+        TGroup::handleEvent(event);
+        if (event.what == evKeyDown) {
+            keys.push_back(event.keyDown.keyCode);
+            if (event.keyDown.keyCode == kbEnter) {
+                endModal(cmOK);
+            }
+            if (event.keyDown.keyCode == kbEsc) {
+                endModal(cmCancel);
+            }
+            clearEvent(event);
+        } else if (event.what == evCommand) {
+            commands.push_back(event.message.command);
+            clearEvent(event);
+        }
+    }
+    bool valid(std::uint16_t command) override { return command != cmOK || allowOK; }
+    std::vector<std::uint16_t> keys;
+    std::vector<std::uint16_t> commands;
+    bool allowOK = true;
+};
+
+TEST(ProgramModal, ExecViewRunsItsOwnLoopAndReturnsTheEndCode) {
+    TestApp app(40, 12);
+    ModalBox box(TRect(5, 3, 25, 8));
+    app.screen.pushKey('x');
+    app.screen.pushKey(kbEnter);
+    app.screen.pushKey('y'); // after the box: to the application
+    std::uint16_t result = app.execView(&box);
+    EXPECT_EQ(result, cmOK);
+    EXPECT_EQ(box.keys, (std::vector<std::uint16_t>{'x', kbEnter}));
+    EXPECT_EQ(box.owner, nullptr); // inserted for the run only
+    EXPECT_FALSE(box.getState(sfModal));
+}
+
+TEST(ProgramModal, ClicksOutsideTheModalViewDoNothing) {
+    TestApp app(40, 12);
+    auto* w = new TWindow(TRect(20, 2, 40, 9), "", wnNoNumber);
+    app.insertWindow(w);
+    ModalBox box(TRect(0, 1, 10, 5));
+    app.screen.pushClick({30, 6}); // on the window
+    app.screen.pushKey(kbAltF3);   // the window's close key reaches only the box
+    app.screen.pushKey(kbEsc);
+    EXPECT_EQ(app.execView(&box), cmCancel);
+    EXPECT_EQ(TProgram::deskTop->count(), 2);
+    EXPECT_EQ(box.commands, (std::vector<std::uint16_t>{cmClose}));
+}
+
+TEST(ProgramModal, InvalidEndKeepsTheLoopRunning) {
+    TestApp app(40, 12);
+    ModalBox box(TRect(5, 3, 25, 8));
+    box.allowOK = false;
+    app.screen.pushKey(kbEnter);
+    app.screen.pushAction([&] { box.allowOK = true; });
+    app.screen.pushKey('z');
+    app.screen.pushKey(kbEnter);
+    EXPECT_EQ(app.execView(&box), cmOK);
+    EXPECT_EQ(box.keys, (std::vector<std::uint16_t>{kbEnter, 'z', kbEnter}));
+}
+
+TEST(ProgramModal, CommandSetIsRestoredAfterTheRun) {
+    TestApp app(40, 12);
+    TView::disableCommand(240);
+    ModalBox box(TRect(5, 3, 25, 8));
+    app.screen.pushAction([] {
+        TView::enableCommand(240);
+        TView::disableCommand(241);
+    });
+    app.screen.pushKey(kbEnter);
+    app.execView(&box);
+    EXPECT_FALSE(TView::commandEnabled(240));
+    EXPECT_TRUE(TView::commandEnabled(241));
+}
+
+TEST(ProgramModal, StatusLineKeysWorkInsideTheModalView) {
+    TestApp app(40, 12);
+    ModalBox box(TRect(5, 3, 25, 8));
+    app.screen.pushKey(kbAltX); // the status line makes it cmQuit, delivered to the box
+    app.screen.pushKey(kbEsc);
+    EXPECT_EQ(app.execView(&box), cmCancel);
+    EXPECT_EQ(box.commands, (std::vector<std::uint16_t>{cmQuit}));
+}
+
+TEST(ProgramModal, ExceptionLeavingTheLoopStillRestores) {
+    TestApp app(40, 12);
+    ModalBox box(TRect(5, 3, 25, 8));
+    EXPECT_THROW(app.execView(&box), MemoryPlatform::ScriptExhausted);
+    EXPECT_EQ(box.owner, nullptr);
+    EXPECT_EQ(TView::theTopView, nullptr);
+}
+
+// A view whose destruction is seen and whose validity is chosen.
+class Probe : public TView {
+public:
+    Probe(bool ok, bool& destroyed) : TView(TRect(0, 0, 5, 5)), ok_(ok), destroyed_(destroyed) {}
+    ~Probe() override { destroyed_ = true; }
+    bool valid(std::uint16_t command) override { return command != cmValid || ok_; }
+
+private:
+    bool ok_;
+    bool& destroyed_;
+};
+
+TEST(ProgramValidView, ValidViewPassesThrough) {
+    TestApp app(40, 12);
+    bool destroyed = false;
+    auto* p = new Probe(true, destroyed);
+    EXPECT_EQ(app.validView(p), p);
+    EXPECT_FALSE(destroyed);
+    delete p;
+}
+
+TEST(ProgramValidView, InvalidViewIsDestroyedSilently) {
+    TestApp app(40, 12);
+    bool destroyed = false;
+    EXPECT_EQ(app.validView(new Probe(false, destroyed)), nullptr);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(app.outOfMemoryCalls, 0);
+}
+
+TEST(ProgramValidView, LowMemoryDestroysTheViewAndCallsOutOfMemory) {
+    TestApp app(40, 12);
+    TVMemMgr::resizeSafetyPool(TVMemMgr::defaultSafetyPoolSize);
+    std::new_handler handler = std::get_new_handler();
+    ASSERT_NE(handler, nullptr);
+    handler(); // what a failed allocation does: the pool is given back
+    ASSERT_TRUE(lowMemory());
+    bool destroyed = false;
+    EXPECT_EQ(app.validView(new Probe(true, destroyed)), nullptr);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(app.outOfMemoryCalls, 1);
+    // Idle makes the pool again.
+    app.idle();
+    EXPECT_FALSE(lowMemory());
+    auto* w = new TWindow(TRect(0, 0, 20, 8), "", wnNoNumber);
+    EXPECT_EQ(app.insertWindow(w), w);
+}
+
+TEST(ProgramResize, ScreenChangeResizesDesktopMenuBarAndStatusLine) {
+    TestApp app(80, 25);
+    auto* w = new TWindow(TRect(0, 0, 40, 10), "", wnNoNumber);
+    app.insertWindow(w);
+    app.screen.pushResize(100, 30);
+    app.pump();
+    EXPECT_EQ(app.getBounds(), TRect(0, 0, 100, 30));
+    EXPECT_EQ(TProgram::deskTop->getBounds(), TRect(0, 1, 100, 29));
+    EXPECT_EQ(TProgram::menuBar->getBounds(), TRect(0, 0, 100, 1));
+    EXPECT_EQ(TProgram::statusLine->getBounds(), TRect(0, 29, 100, 30));
+    EXPECT_EQ(app.screen.rowText(29, 0, 12), " Alt-X Exit ");
+    EXPECT_EQ(app.screen.rowText(28, 96, 4), "░░░░");
+    // Windows scale with the desktop.
+    EXPECT_EQ(w->size.x, 50);
+}
+
+TEST(ProgramFocus, TabOrderFollowsInsertionOrder) {
+    TestApp app(40, 12);
+    TGroup g(TRect(0, 0, 20, 5));
+    auto* first = new TView(TRect(0, 0, 1, 1));
+    auto* second = new TView(TRect(1, 0, 2, 1));
+    auto* third = new TView(TRect(2, 0, 3, 1));
+    for (TView* v : {first, second, third}) {
+        v->options |= ofSelectable;
+        g.insert(v);
+    }
+    EXPECT_EQ(g.current, third); // the newest one
+    g.selectNext(false);
+    EXPECT_EQ(g.current, first); // wraps round to the first inserted
+    g.selectNext(false);
+    EXPECT_EQ(g.current, second);
+    second->setState(sfDisabled, true);
+    g.selectNext(true);
+    EXPECT_EQ(g.current, first);
+    g.selectNext(true);
+    EXPECT_EQ(g.current, third); // the disabled one is skipped
+}
+
+} // namespace
