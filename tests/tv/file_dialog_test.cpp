@@ -1,0 +1,355 @@
+#include "tv/file_dialog.h"
+
+#include "control_harness.h"
+#include "tv/button.h"
+#include "tv/file_info_pane.h"
+#include "tv/file_list.h"
+#include "tv/history_store.h"
+#include "tv/input_line.h"
+#include "tv/keys.h"
+
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <cstdlib>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <utime.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// The dialog is 49 x 19, centred on an 80 x 25 root: its origin is (15, 3).
+constexpr TPoint dialogOrigin{15, 3};
+TPoint onDialog(int x, int y) {
+    return {dialogOrigin.x + x, dialogOrigin.y + y};
+}
+// Item `row` of the list's first column (the list starts at (3, 6) in the dialog).
+TPoint onListRow(int row) {
+    return onDialog(5, 6 + row);
+}
+
+class FileDialogTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        THistoryStore::shared().clear();
+        std::string pattern = (fs::path(::testing::TempDir()) / "wq-dialog-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        top = pattern;
+        file("inbox.elm", "hello");
+        file("WORK.ELM");
+        file("Old.Elm");
+        file("notes.txt");
+        file(".hidden.elm");
+        fs::create_directory(top + "/sub");
+        file("sub/deep.elm");
+        fs::create_directory(top + "/Archive");
+        fs::create_directory(top + "/.git");
+    }
+    void TearDown() override {
+        dialog.reset();
+        std::error_code ignored;
+        fs::remove_all(top, ignored);
+        THistoryStore::shared().clear();
+    }
+    void file(const std::string& name, const std::string& content = "") {
+        std::ofstream(top + "/" + name, std::ios::binary) << content;
+    }
+    void open(std::uint16_t options = fdOpenButton, const std::string& wildcard = "*.ELM") {
+        dialog = std::make_unique<TFileDialog>(top + "/" + wildcard, "Open mailbox",
+                                               "Choose the mail file", options, 1);
+    }
+    std::vector<std::string> listed() const {
+        std::vector<std::string> names;
+        for (const auto& e : dialog->fileList->entries()) {
+            names.push_back(e.name + (e.isDirectory ? "/" : ""));
+        }
+        return names;
+    }
+    std::uint16_t run(std::vector<TEvent> events) {
+        root.script.assign(events.begin(), events.end());
+        const std::uint16_t result = root.execView(dialog.get());
+        EXPECT_TRUE(root.script.empty()) << root.script.size() << " events left over";
+        return result;
+    }
+    static TEvent key(std::uint16_t code, std::uint16_t mods = 0) {
+        return ScriptedRoot::keyEvent(code, mods);
+    }
+    static std::vector<TEvent> typed(const std::string& text) {
+        std::vector<TEvent> events;
+        for (unsigned char c : text) {
+            events.push_back(key(c));
+        }
+        return events;
+    }
+
+    ScriptedRoot root;
+    std::string top;
+    std::unique_ptr<TFileDialog> dialog;
+};
+
+std::vector<TEvent> operator+(std::vector<TEvent> a, const std::vector<TEvent>& b) {
+    a.insert(a.end(), b.begin(), b.end());
+    return a;
+}
+
+TEST_F(FileDialogTest, ListsMatchingFilesWithoutCaseThenDirectoriesThenParent) {
+    open();
+    EXPECT_EQ(dialog->directory, top);
+    EXPECT_EQ(dialog->wildCard, "*.ELM");
+    const std::vector<std::string> expected = {"inbox.elm", "Old.Elm", "WORK.ELM",
+                                               "Archive/",  "sub/",    "../"};
+    EXPECT_EQ(listed(), expected);
+}
+
+TEST_F(FileDialogTest, StartsWithTheWildcardInTheFocusedInputLine) {
+    open();
+    EXPECT_EQ(dialog->fileName->text(), "*.ELM");
+    EXPECT_TRUE(dialog->fileName->getState(sfSelected));
+    EXPECT_EQ(dialog->fileName->selEnd, 5);
+}
+
+TEST_F(FileDialogTest, StartsInTheCurrentDirectoryWhenTheWildcardHasNone) {
+    char saved[PATH_MAX];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir((top + "/sub").c_str()), 0);
+    TFileDialog here("*.ELM", "Open mailbox", "Choose the mail file", fdOpenButton, 1);
+    ASSERT_EQ(chdir(saved), 0);
+    EXPECT_EQ(here.directory, top + "/sub");
+    ASSERT_EQ(here.fileList->entries().size(), 2u);
+    EXPECT_EQ(here.fileList->entries()[0].name, "deep.elm");
+}
+
+TEST_F(FileDialogTest, DrawsTheListInTwoColumns) {
+    open();
+    const TFileList& list = *dialog->fileList;
+    EXPECT_EQ(list.size, (TPoint{31, 8}));
+    EXPECT_EQ(rowOf(list, 0), " inbox.elm     \xB3" + std::string(15, ' '));
+    EXPECT_EQ(rowOf(list, 3), " Archive/      \xB3" + std::string(15, ' '));
+    EXPECT_EQ(rowOf(list, 5), " ../           \xB3" + std::string(15, ' '));
+}
+
+TEST_F(FileDialogTest, TheButtonsFollowTheOptions) {
+    open(fdOKButton | fdClearButton | fdHelpButton);
+    std::vector<std::string> titles;
+    for (TView* v = dialog->last(); v != nullptr; v = v->prevView()) {
+        if (auto* b = dynamic_cast<TButton*>(v)) {
+            titles.push_back(b->title + "@" + std::to_string(b->origin.y));
+        }
+    }
+    EXPECT_EQ(titles, (std::vector<std::string>{"O~K~@3", "~C~lear@6", "Cancel@9", "~H~elp@12"}));
+}
+
+TEST_F(FileDialogTest, EnterInTheInputLineGivesFileOpenWithTheFullPath) {
+    open();
+    EXPECT_EQ(run(typed("inbox.elm") + std::vector<TEvent>{key(kbEnter)}), cmFileOpen);
+    EXPECT_EQ(dialog->getFileName(), top + "/inbox.elm");
+}
+
+TEST_F(FileDialogTest, TheOpenButtonGivesFileOpen) {
+    open();
+    EXPECT_EQ(run(typed("WORK.ELM") + std::vector<TEvent>{key(kbAltO)}), cmFileOpen);
+    EXPECT_EQ(dialog->getFileName(), top + "/WORK.ELM");
+}
+
+TEST_F(FileDialogTest, TheOKButtonGivesFileOpenToo) {
+    open(fdOKButton);
+    EXPECT_EQ(run(typed("Old.Elm") + std::vector<TEvent>{key(kbAltK)}), cmFileOpen);
+}
+
+TEST_F(FileDialogTest, ADoubleClickOnAFileGivesOK) {
+    open();
+    const std::vector<TEvent> events = {
+        ScriptedRoot::mouseEvent(evMouseDown, onListRow(2)),
+        ScriptedRoot::mouseEvent(evMouseUp, onListRow(2)),
+        ScriptedRoot::mouseEvent(evMouseDown, onListRow(2), meDoubleClick)};
+    EXPECT_EQ(run(events), cmOK);
+    EXPECT_EQ(dialog->getFileName(), top + "/WORK.ELM");
+}
+
+TEST_F(FileDialogTest, SpaceOnAFileGivesOK) {
+    open();
+    EXPECT_EQ(run({key(kbTab), key(kbDown), key(' ')}), cmOK);
+    EXPECT_EQ(dialog->getFileName(), top + "/Old.Elm");
+}
+
+TEST_F(FileDialogTest, EscAndCancelGiveCancel) {
+    open();
+    EXPECT_EQ(run({key(kbEsc)}), cmCancel);
+    EXPECT_EQ(run({ScriptedRoot::mouseEvent(evMouseDown, onDialog(38, 6)),
+                   ScriptedRoot::mouseEvent(evMouseUp, onDialog(38, 6))}),
+              cmCancel);
+}
+
+TEST_F(FileDialogTest, MovingInTheListFillsTheInputLine) {
+    open();
+    run({key(kbTab), key(kbDown), key(kbDown), key(kbDown), key(kbEsc)});
+    EXPECT_EQ(dialog->fileName->text(), "Archive/*.ELM");
+    run({key(kbDown), key(kbDown), key(kbEsc)});
+    EXPECT_EQ(dialog->fileName->text(), "../*.ELM");
+}
+
+TEST_F(FileDialogTest, EnterOnADirectoryEntersItAndStaysOpen) {
+    open();
+    EXPECT_EQ(run({key(kbTab), key(kbCtrlPgDn), key(kbUp), key(kbEnter), key(kbEsc)}), cmCancel);
+    EXPECT_EQ(dialog->directory, top + "/sub");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"deep.elm", "../"}));
+    EXPECT_TRUE(dialog->fileList->getState(sfSelected));
+}
+
+TEST_F(FileDialogTest, TheParentEntryGoesUp) {
+    open(fdOpenButton, "sub/*.ELM");
+    ASSERT_EQ(dialog->directory, top + "/sub");
+    EXPECT_EQ(run({key(kbTab), key(kbDown), key(kbEnter), key(kbEsc)}), cmCancel);
+    EXPECT_EQ(dialog->directory, top);
+    EXPECT_EQ(dialog->wildCard, "*.ELM");
+}
+
+TEST_F(FileDialogTest, ADirectoryTypedInTheLineIsEntered) {
+    open();
+    run(typed("Archive") + std::vector<TEvent>{key(kbEnter), key(kbEsc)});
+    EXPECT_EQ(dialog->directory, top + "/Archive");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"../"}));
+}
+
+TEST_F(FileDialogTest, ANewWildcardTypedInTheLineListsAgain) {
+    open();
+    run(typed("*.txt") + std::vector<TEvent>{key(kbEnter), key(kbEsc)});
+    EXPECT_EQ(dialog->directory, top);
+    EXPECT_EQ(dialog->wildCard, "*.txt");
+    EXPECT_EQ(listed(), (std::vector<std::string>{"notes.txt", "Archive/", "sub/", "../"}));
+}
+
+TEST_F(FileDialogTest, AWildcardWithADirectoryMovesThere) {
+    open();
+    run(typed("sub/*.e?m") + std::vector<TEvent>{key(kbEnter), key(kbEsc)});
+    EXPECT_EQ(dialog->directory, top + "/sub");
+    EXPECT_EQ(dialog->wildCard, "*.e?m");
+}
+
+TEST_F(FileDialogTest, AWildcardInAMissingDirectoryChangesNothing) {
+    open();
+    run(typed("nowhere/*.elm") + std::vector<TEvent>{key(kbEnter), key(kbEsc)});
+    EXPECT_EQ(dialog->directory, top);
+    EXPECT_EQ(dialog->wildCard, "*.ELM");
+}
+
+TEST_F(FileDialogTest, AFileInAMissingDirectoryIsRefused) {
+    open();
+    EXPECT_EQ(run(typed("nowhere/x.elm") + std::vector<TEvent>{key(kbEnter), key(kbEsc)}),
+              cmCancel);
+}
+
+TEST_F(FileDialogTest, ANameWithoutExtensionGetsTheWildcards) {
+    open(fdOKButton, "*.TXT");
+    EXPECT_EQ(run(typed("reply") + std::vector<TEvent>{key(kbEnter)}), cmFileOpen);
+    EXPECT_EQ(dialog->getFileName(), top + "/reply.TXT");
+}
+
+TEST_F(FileDialogTest, TheNameGoesIntoABufferOfAGivenCapacity) {
+    open(fdOKButton, "*.TXT");
+    dialog->fileName->setText("reply");
+    std::vector<char> buffer(PATH_MAX, 'x');
+    dialog->getFileName(buffer.data(), buffer.size());
+    EXPECT_EQ(std::string(buffer.data()), top + "/reply.TXT");
+    char tiny[8];
+    dialog->getFileName(tiny, sizeof tiny);
+    EXPECT_STREQ(tiny, "");
+}
+
+TEST_F(FileDialogTest, ClearEndsAtOnce) {
+    open(fdOpenButton | fdClearButton);
+    EXPECT_EQ(run(typed("nowhere/x") + std::vector<TEvent>{key(kbAltC)}), cmFileClear);
+}
+
+TEST_F(FileDialogTest, TheNameChosenIsRecordedInTheHistory) {
+    open();
+    run(typed("inbox.elm") + std::vector<TEvent>{key(kbEnter)});
+    EXPECT_EQ(THistoryStore::shared().at(1, 0), "inbox.elm");
+}
+
+TEST_F(FileDialogTest, TypingInTheListSearchesByPrefix) {
+    open();
+    run({key(kbTab), key('w'), key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 2);
+    run({key(kbHome), key('O'), key('l'), key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 1);
+    run({key(kbHome), key('s'), key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 4);
+    run({key(kbHome), key('.'), key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 5);
+    run({key(kbHome), key('a', kbShift), key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 3);
+}
+
+TEST_F(FileDialogTest, TheInfoPaneShowsThePathAndTheFocusedEntry) {
+    std::tm when{};
+    when.tm_year = 2026 - 1900;
+    when.tm_mon = 2;
+    when.tm_mday = 5;
+    when.tm_hour = 14;
+    when.tm_min = 7;
+    when.tm_isdst = -1;
+    const std::time_t stamp = std::mktime(&when);
+    utimbuf times{stamp, stamp};
+    ASSERT_EQ(utime((top + "/inbox.elm").c_str(), &times), 0);
+    open();
+    const TView* pane = nullptr;
+    for (TView* v = dialog->first(); v != nullptr; v = v->nextView()) {
+        if (dynamic_cast<TFileInfoPane*>(v) != nullptr) {
+            pane = v;
+        }
+    }
+    ASSERT_NE(pane, nullptr);
+    EXPECT_EQ(pane->getBounds(), TRect(1, 16, 48, 18));
+    const std::string path = " " + top + "/*.ELM";
+    EXPECT_EQ(rowOf(*pane, 0).substr(0, path.size()), path);
+    const std::string line = rowOf(*pane, 1);
+    EXPECT_EQ(line.substr(0, 14), " inbox.elm    ");
+    EXPECT_EQ(line.substr(14, 11), "5          ");
+    EXPECT_EQ(line.substr(25, 13), "Mar 05,2026  ");
+    EXPECT_EQ(line.substr(38, 6), "02:07p");
+}
+
+TEST_F(FileDialogTest, OddBytesInANameAreListedAndDrawn) {
+    const std::string odd = "odd\x1b[2J\x07.elm";
+    file(odd);
+    open();
+    // "odd..." sorts between "inbox.elm" and "Old.Elm".
+    ASSERT_GE(listed().size(), 2u);
+    EXPECT_EQ(listed()[1], odd);
+    EXPECT_EQ(dialog->fileList->cellAt(4, 1)->glyph, 0x1B);
+}
+
+TEST_F(FileDialogTest, AnUnreadableDirectoryListsOnlyTheParent) {
+    fs::permissions(top, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::create_directory(top + "/locked");
+    file("locked/secret.elm");
+    fs::permissions(top + "/locked", fs::perms::none);
+    const pid_t child = fork();
+    ASSERT_NE(child, -1);
+    if (child == 0) {
+        // Root reads every directory, so the check runs as nobody.
+        if (setgid(65534) != 0 || setuid(65534) != 0) {
+            _exit(3);
+        }
+        TFileDialog locked(top + "/locked/*.ELM", "t", "l", fdOpenButton, 1);
+        const auto& entries = locked.fileList->entries();
+        _exit(entries.size() == 1 && entries[0].name == ".." ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    fs::permissions(top + "/locked", fs::perms::owner_all);
+}
+
+} // namespace
