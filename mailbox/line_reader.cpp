@@ -6,7 +6,7 @@
 
 LineReader::LineReader(int descriptor, std::size_t bufferSize)
     : fd_(descriptor), capacity_(bufferSize < 2 * pieceLimit ? 2 * pieceLimit : bufferSize),
-      buffer_(std::make_unique<char[]>(capacity_)) {}
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 void LineReader::seek(std::int64_t position) {
     begin_ = end_ = 0;
