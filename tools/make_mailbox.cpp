@@ -1,6 +1,7 @@
 // Writes a generated test mailbox: make-mailbox --seed N --messages N --max-body-lines N
 // [--min-body-lines N] [--attachments-per-10000 N] [--attachment-lines MIN MAX]
-// [--long-lines-per-10000 N] [--lf] [--file-bytes] FILE
+// [--long-lines-per-10000 N] [--lf] [--file-bytes] [--totals] FILE
+// With --totals it prints what it made: messages, body lines (as the reader counts them), bytes.
 
 #include "tools/mailbox_generator.h"
 
@@ -15,7 +16,7 @@ int usage() {
     std::fputs("usage: make-mailbox [--seed N] [--messages N] [--min-body-lines N]\n"
                "                    [--max-body-lines N] [--attachments-per-10000 N]\n"
                "                    [--attachment-lines MIN MAX] [--long-lines-per-10000 N]\n"
-               "                    [--lf] [--file-bytes] [--quiet] FILE\n",
+               "                    [--lf] [--file-bytes] [--totals] FILE\n",
                stderr);
     return 2;
 }
@@ -34,7 +35,7 @@ bool number(const char* text, long long& value) {
 int main(int argc, char** argv) {
     MailboxGeneratorOptions options;
     const char* path = nullptr;
-    bool quiet = false;
+    bool totalsWanted = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
         const char* value = i + 1 < argc ? argv[i + 1] : nullptr;
@@ -43,8 +44,8 @@ int main(int argc, char** argv) {
             options.crlf = false;
         } else if (arg == "--file-bytes") {
             options.fileBytes = true;
-        } else if (arg == "--quiet") {
-            quiet = true;
+        } else if (arg == "--totals") {
+            totalsWanted = true;
         } else if (arg == "--attachment-lines") {
             long long high = 0;
             if (!number(value, n) || i + 2 >= argc || !number(argv[i + 2], high)) {
@@ -97,7 +98,7 @@ int main(int argc, char** argv) {
         std::perror(path);
         return 1;
     }
-    if (!quiet) {
+    if (totalsWanted) {
         std::printf("%ld messages, %lld body lines, %lld bytes\n", totals.messages,
                     totals.bodyPieces, totals.bytes);
     }
