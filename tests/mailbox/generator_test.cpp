@@ -45,6 +45,24 @@ TEST(MailboxGeneratorTest, LineEndsFollowTheOption) {
     }
 }
 
+TEST(MailboxGeneratorTest, FileBytesDifferOnlyWhereLinesAreLong) {
+    MailboxGeneratorOptions options;
+    options.seed = 5;
+    options.messages = 20;
+    options.longLinesPer10000 = 0;
+    std::string counted = MailboxGenerator::generate(options);
+    options.fileBytes = true;
+    EXPECT_EQ(MailboxGenerator::generate(options), counted);
+
+    // With long lines the transport's number is smaller by one byte for each extra piece.
+    options.longLinesPer10000 = 10000;
+    std::string bytes = MailboxGenerator::generate(options);
+    options.fileBytes = false;
+    std::string pieces = MailboxGenerator::generate(options);
+    EXPECT_NE(bytes, pieces);
+    EXPECT_LE(bytes.size(), pieces.size());
+}
+
 struct ReaderCase {
     bool crlf;
     int longLines;
