@@ -1,0 +1,86 @@
+#include "app_harness.h"
+
+#include "tv/background.h"
+#include "tv/window.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A view that asks for the window's text colours (6 normal, 7 selected), as scrollers do.
+class TextView : public TView {
+public:
+    explicit TextView(const TRect& r) : TView(r) {}
+    const TPalette& getPalette() const override {
+        static const TPalette p(std::string_view("\x06\x07", 2));
+        return p;
+    }
+};
+
+struct PaletteCase {
+    int windowPalette;
+    std::uint8_t normal;
+    std::uint8_t selected;
+    std::uint8_t activeFrame;
+    std::uint8_t passiveFrame;
+};
+
+class PaletteTest : public ::testing::TestWithParam<PaletteCase> {};
+
+TEST_P(PaletteTest, WindowColoursResolveThroughTheOwners) {
+    TestApp app(40, 12);
+    auto* w = new TWindow(TRect(0, 0, 20, 8), "", wnNoNumber);
+    w->palette = GetParam().windowPalette;
+    auto* text = new TextView(TRect(1, 1, 19, 7));
+    w->insert(text);
+    app.insertWindow(w);
+    EXPECT_EQ(text->getColor(1), GetParam().normal);
+    EXPECT_EQ(text->getColor(2), GetParam().selected);
+    EXPECT_EQ(text->getColor(0x0201), GetParam().normal | GetParam().selected << 8);
+    EXPECT_EQ(w->getColor(2), GetParam().activeFrame);
+    EXPECT_EQ(w->getColor(1), GetParam().passiveFrame);
+}
+
+INSTANTIATE_TEST_SUITE_P(Windows, PaletteTest,
+                         ::testing::Values(PaletteCase{wpBlueWindow, 0x1E, 0x71, 0x1F, 0x17},
+                                           PaletteCase{wpCyanWindow, 0x3E, 0x21, 0x3F, 0x37},
+                                           PaletteCase{wpGrayWindow, 0x70, 0x7F, 0x7F, 0x70}));
+
+TEST(PaletteResolution, ViewWithoutPalettePassesIndexesOn) {
+    TestApp app(40, 12);
+    auto* w = new TWindow(TRect(0, 0, 20, 8), "", wnNoNumber);
+    auto* plain = new TView(TRect(1, 1, 5, 5));
+    w->insert(plain);
+    app.insertWindow(w);
+    EXPECT_EQ(plain->getColor(6), 0x1E);
+    EXPECT_EQ(plain->getColor(3), 0x1A); // icons
+}
+
+TEST(PaletteResolution, IndexesOutsideAPaletteGiveTheErrorColour) {
+    TestApp app(40, 12);
+    auto* w = new TWindow(TRect(0, 0, 20, 8), "", wnNoNumber);
+    auto* text = new TextView(TRect(1, 1, 19, 7));
+    w->insert(text);
+    app.insertWindow(w);
+    EXPECT_EQ(text->getColor(3), errorAttr);
+    EXPECT_EQ(text->getColor(0), errorAttr);
+    EXPECT_EQ(w->getColor(9), errorAttr);
+}
+
+TEST(PaletteResolution, DesktopAndMenuColours) {
+    TestApp app(40, 12);
+    EXPECT_EQ(TProgram::deskTop->background->getColor(1), 0x71);
+    EXPECT_EQ(app.mapColor(2), 0x70); // menu normal
+    EXPECT_EQ(app.mapColor(3), 0x78); // menu disabled
+    EXPECT_EQ(app.mapColor(4), 0x74); // hot letter
+    EXPECT_EQ(app.mapColor(5), 0x20); // selection
+    EXPECT_EQ(app.mapColor(7), 0x24); // selected hot letter
+    EXPECT_EQ(app.getPalette().size(), 63);
+}
+
+TEST(PaletteResolution, ViewOutsideAnyOwnerUsesItsOwnPaletteOnly) {
+    TextView loose(TRect(0, 0, 1, 1));
+    EXPECT_EQ(loose.getColor(1), 0x06);
+}
+
+} // namespace
