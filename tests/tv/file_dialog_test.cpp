@@ -1,7 +1,9 @@
 #include "tv/file_dialog.h"
 
+#include "app_harness.h"
 #include "control_harness.h"
 #include "tv/button.h"
+#include "tv/desktop.h"
 #include "tv/file_info_pane.h"
 #include "tv/file_list.h"
 #include "tv/history_store.h"
@@ -350,6 +352,106 @@ TEST_F(FileDialogTest, AnUnreadableDirectoryListsOnlyTheParent) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
     fs::permissions(top + "/locked", fs::perms::owner_all);
+}
+
+// The same dialog run on the application's memory screen, where its colours and message
+// boxes can be seen.
+class FileDialogOnScreenTest : public FileDialogTest {
+protected:
+    // The dialog is centred on the 80 x 23 desktop, which starts on screen row 1.
+    static constexpr int left = 15;
+    static constexpr int top_ = 3;
+
+    std::uint16_t runOnDesktop(const std::vector<TEvent>& events) {
+        for (const TEvent& e : events) {
+            app.screen.pushEvent(e);
+        }
+        return TProgram::deskTop->execView(dialog.get());
+    }
+    std::string screenText() const { return app.screen.rectText(0, 0, 80, 25); }
+    std::uint8_t attr(int x, int y) const { return app.screen.attrAt(left + x, top_ + y); }
+
+    TestApp app;
+};
+
+TEST_F(FileDialogOnScreenTest, LooksAsUsersRememberIt) {
+    open();
+    std::vector<std::string> rows;
+    app.screen.pushAction([&] {
+        for (int y = 0; y < 19; ++y) {
+            rows.push_back(app.screen.rowText(top_ + y, left + 1, 47));
+        }
+    });
+    runOnDesktop({key(kbEsc)});
+    ASSERT_EQ(rows.size(), 19u);
+    EXPECT_NE(rows[0].find(" Open mailbox "), std::string::npos) << rows[0];
+    EXPECT_EQ(rows[2], "  Choose the mail file" + std::string(25, ' '));
+    EXPECT_EQ(rows[3], "   *.ELM" + std::string(22, ' ') + "\u2590\u2193\u258C    Open   \u2584  ");
+    EXPECT_EQ(rows[5], "  Files" + std::string(40, ' '));
+    EXPECT_EQ(rows[6], "   inbox.elm     \u2502" + std::string(18, ' ') + "Cancel  \u2584  ");
+    EXPECT_EQ(rows[6 + 3], "   Archive/      \u2502" + std::string(29, ' '));
+}
+
+TEST_F(FileDialogOnScreenTest, DrawsInTheGrayDialogColours) {
+    open();
+    std::vector<std::uint8_t> before;
+    std::vector<std::uint8_t> after;
+    auto take = [&](std::vector<std::uint8_t>& out) {
+        // list: focused item, next item, divider; input line selection; label; info pane.
+        for (TPoint p : {TPoint{5, 6}, TPoint{5, 7}, TPoint{18, 6}, TPoint{4, 3}, TPoint{3, 2},
+                         TPoint{3, 16}}) {
+            out.push_back(attr(p.x, p.y));
+        }
+    };
+    app.screen.pushAction([&] { take(before); });
+    app.screen.pushKey(kbTab);
+    app.screen.pushAction([&] { take(after); });
+    runOnDesktop({key(kbEsc)});
+    // Unfocused, the list shows its focused item yellow on cyan, the rest black on cyan,
+    // dividers blue on cyan; the selected wildcard is white on green; the pane cyan on blue.
+    EXPECT_EQ(before, (std::vector<std::uint8_t>{0x3E, 0x30, 0x31, 0x2F, 0x7F, 0x13}));
+    // Focused, the item is white on green, and the line's text white on blue.
+    EXPECT_EQ(after, (std::vector<std::uint8_t>{0x2F, 0x30, 0x31, 0x1F, 0x70, 0x13}));
+}
+
+TEST_F(FileDialogOnScreenTest, AWildcardInAMissingDirectorySaysSo) {
+    open();
+    std::string shown;
+    for (const TEvent& e : typed("nowhere/*.elm")) {
+        app.screen.pushEvent(e);
+    }
+    app.screen.pushKey(kbEnter);
+    app.screen.pushAction([&] { shown = screenText(); });
+    app.screen.pushKey(kbEnter); // OK in the box
+    EXPECT_EQ(runOnDesktop({key(kbEsc)}), cmCancel);
+    EXPECT_NE(shown.find("Invalid drive or directory:"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("/nowhere'"), std::string::npos) << shown;
+    EXPECT_EQ(dialog->directory, top);
+}
+
+TEST_F(FileDialogOnScreenTest, AnImpossibleNameSaysSo) {
+    open();
+    std::string shown;
+    for (const TEvent& e : typed("nowhere/x.elm")) {
+        app.screen.pushEvent(e);
+    }
+    app.screen.pushKey(kbEnter);
+    app.screen.pushAction([&] { shown = screenText(); });
+    app.screen.pushKey(kbEnter);
+    EXPECT_EQ(runOnDesktop({key(kbEsc)}), cmCancel);
+    EXPECT_NE(shown.find("Invalid file name."), std::string::npos) << shown;
+}
+
+TEST_F(FileDialogOnScreenTest, AFileChosenEndsTheDialogWithoutABox) {
+    open();
+    std::string shown;
+    for (const TEvent& e : typed("inbox.elm")) {
+        app.screen.pushEvent(e);
+    }
+    app.screen.pushKey(kbEnter);
+    EXPECT_EQ(runOnDesktop({}), cmFileOpen);
+    EXPECT_EQ(screenText().find("Invalid"), std::string::npos);
+    EXPECT_EQ(dialog->getFileName(), top + "/inbox.elm");
 }
 
 } // namespace
