@@ -14,6 +14,7 @@ import tempfile
 import time
 
 WRAPPER = r"""
+ulimit -c 0  # the crashes on purpose leave no core files
 pidfile=$1; shift
 sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@"
 status=$?

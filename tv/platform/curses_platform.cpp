@@ -3,22 +3,21 @@
 #include "tv/commands.h"
 #include "tv/platform/cp437.h"
 #include "tv/platform/program_runner.h"
+#include "tv/platform/terminal_rescue.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
 #include <stdexcept>
+#include <string>
 #include <sys/ioctl.h>
-#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -33,122 +32,27 @@ constexpr int outputFd = STDOUT_FILENO;
 constexpr char mouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
 constexpr char mouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
 
-// The signals after which the terminal must be given back before the program dies.
-constexpr std::array<int, 9> fatalSignals = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGBUS,
-                                             SIGFPE,  SIGILL,  SIGINT,  SIGQUIT};
-
-// What is needed to give the terminal back from a signal handler, where curses cannot be
-// called: the console's terminal modes and the bytes that undo the screen's set-up.
-struct Rescue {
-    volatile std::sig_atomic_t armed = 0;
-    termios consoleModes{};
-    std::array<char, 512> resetBytes{};
-    std::size_t resetLength = 0;
-    std::array<struct sigaction, fatalSignals.size()> savedActions{};
-    struct sigaction savedWinch {};
-    std::terminate_handler savedTerminate = nullptr;
-    bool atexitRegistered = false;
-    volatile std::sig_atomic_t wakeFd = -1;
-};
-
-Rescue rescue;
 bool instanceAlive = false;
-
-// Only async-signal-safe calls: it runs from signal handlers.
-void rescueTerminal() {
-    if (!rescue.armed)
-        return;
-    rescue.armed = 0;
-    std::size_t done = 0;
-    while (done < rescue.resetLength) {
-        ssize_t n = write(outputFd, rescue.resetBytes.data() + done, rescue.resetLength - done);
-        if (n <= 0 && errno != EINTR)
-            break;
-        if (n > 0)
-            done += static_cast<std::size_t>(n);
-    }
-    tcsetattr(inputFd, TCSAFLUSH, &rescue.consoleModes);
-}
-
-void onFatalSignal(int signal) {
-    int savedErrno = errno;
-    rescueTerminal();
-    errno = savedErrno;
-    // SA_RESETHAND has put the default action back; SA_NODEFER lets it act now.
-    raise(signal);
-}
-
-void onTerminate() {
-    rescueTerminal();
-    if (rescue.savedTerminate != nullptr)
-        rescue.savedTerminate();
-    std::abort();
-}
-
-void onExit() {
-    rescueTerminal();
-}
-
-void onWinch(int) {
-    int savedErrno = errno;
-    int fd = rescue.wakeFd;
-    if (fd >= 0) {
-        char byte = 'w';
-        [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
-    }
-    errno = savedErrno;
-}
-
-void appendReset(const char* bytes) {
-    if (bytes == nullptr || bytes == reinterpret_cast<const char*>(-1))
-        return;
-    std::size_t length = std::strlen(bytes);
-    if (rescue.resetLength + length > rescue.resetBytes.size())
-        return;
-    std::memcpy(rescue.resetBytes.data() + rescue.resetLength, bytes, length);
-    rescue.resetLength += length;
-}
 
 const char* capability(const char* name) {
     return tigetstr(const_cast<char*>(name));
 }
 
-void buildResetBytes(bool mouse) {
-    rescue.resetLength = 0;
-    appendReset("\030"); // cancels an escape sequence cut off by the signal
+bool present(const char* capability) {
+    return capability != nullptr && capability != reinterpret_cast<const char*>(-1);
+}
+
+// What undoes the screen's set-up, for a way out where curses cannot be called.
+std::string resetBytes(bool mouse) {
+    std::string bytes = "\030"; // cancels an escape sequence that a signal cut off
     if (mouse)
-        appendReset(mouseOff);
-    appendReset(capability("sgr0"));
-    appendReset(capability("cnorm"));
-    appendReset(capability("rmcup"));
-}
-
-void installHandlers() {
-    struct sigaction fatal {};
-    fatal.sa_handler = onFatalSignal;
-    sigemptyset(&fatal.sa_mask);
-    fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (std::size_t i = 0; i < fatalSignals.size(); ++i)
-        sigaction(fatalSignals[i], &fatal, &rescue.savedActions[i]);
-
-    struct sigaction winch {};
-    winch.sa_handler = onWinch;
-    sigemptyset(&winch.sa_mask);
-    winch.sa_flags = SA_RESTART;
-    sigaction(SIGWINCH, &winch, &rescue.savedWinch);
-
-    rescue.savedTerminate = std::set_terminate(onTerminate);
-    if (!rescue.atexitRegistered) {
-        std::atexit(onExit);
-        rescue.atexitRegistered = true;
+        bytes += mouseOff;
+    for (const char* name : {"sgr0", "cnorm", "rmcup"}) {
+        const char* value = capability(name);
+        if (present(value))
+            bytes += value;
     }
-}
-
-void removeHandlers() {
-    for (std::size_t i = 0; i < fatalSignals.size(); ++i)
-        sigaction(fatalSignals[i], &rescue.savedActions[i], nullptr);
-    sigaction(SIGWINCH, &rescue.savedWinch, nullptr);
-    std::set_terminate(rescue.savedTerminate);
+    return bytes;
 }
 
 bool codesetIsUtf8() {
@@ -188,8 +92,7 @@ bool terminalSize(TPoint& size) {
 }
 
 bool mouseCapable() {
-    const char* mouse = capability("kmous");
-    if (mouse != nullptr && mouse != reinterpret_cast<const char*>(-1))
+    if (present(capability("kmous")))
         return true;
     const char* term = std::getenv("TERM");
     if (term == nullptr)
@@ -210,7 +113,6 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
         throw std::runtime_error("standard input and output must be a terminal");
     chooseLocale(asciiOnly);
     decoder_ = KeyDecoder(utf8_);
-    tcgetattr(inputFd, &rescue.consoleModes);
 
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -221,18 +123,16 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
         fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
         fcntl(fd, F_SETFD, FD_CLOEXEC);
     }
-    rescue.wakeFd = wakeWrite_;
 
     // What the console phase printed must reach the screen before curses takes it over.
     std::fflush(stdout);
     // Our handlers go in first, so that curses does not install its own.
-    installHandlers();
+    TerminalRescue::install(inputFd, outputFd, wakeWrite_);
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
-        removeHandlers();
+        TerminalRescue::uninstall();
         close(wakeRead_);
         close(wakeWrite_);
-        rescue.wakeFd = -1;
         throw std::runtime_error("the terminal type is unknown");
     }
     set_term(screen_);
@@ -243,8 +143,7 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
     leaveok(stdscr, FALSE);
     startColours();
     mouse_ = mouseCapable();
-    buildResetBytes(mouse_);
-    rescue.armed = 1;
+    TerminalRescue::arm(resetBytes(mouse_));
     instanceAlive = true;
 
     TPoint size{COLS, LINES};
@@ -263,11 +162,10 @@ CursesPlatform::~CursesPlatform() {
         curs_set(1);
         endwin();
     }
-    rescue.armed = 0;
-    tcsetattr(inputFd, TCSAFLUSH, &rescue.consoleModes);
+    TerminalRescue::disarm();
+    TerminalRescue::restoreModes();
     delscreen(screen_);
-    removeHandlers();
-    rescue.wakeFd = -1;
+    TerminalRescue::uninstall();
     close(wakeRead_);
     close(wakeWrite_);
     instanceAlive = false;

@@ -1,0 +1,162 @@
+#include "platform_pty_child.h"
+#include "tv/platform/terminal_rescue.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <exception>
+#include <stdexcept>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+using pty_test::PtyChild;
+
+constexpr const char* reset = "<<RESET>>";
+
+// The child's screen set-up: raw modes, as a full-screen program has them.
+void goRaw() {
+    termios raw{};
+    tcgetattr(STDIN_FILENO, &raw);
+    cfmakeraw(&raw);
+    tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+    [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "READY", 5);
+}
+
+void armRaw() {
+    TerminalRescue::install(STDIN_FILENO, STDOUT_FILENO, -1);
+    TerminalRescue::arm(reset);
+    goRaw();
+}
+
+bool cooked(const PtyChild& child) {
+    termios modes{};
+    return child.modes(modes) && (modes.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+}
+
+TEST(TerminalRescue, FatalSignalsRestoreTheTerminalThenTakeTheirCourse) {
+    for (int signal : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGINT, SIGQUIT}) {
+        PtyChild child("xterm", TPoint{80, 25}, [signal] {
+            armRaw();
+            raise(signal);
+            return 1;
+        });
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.exitCode(), 1000 + signal) << "signal " << signal;
+        std::string out = child.takeOutput();
+        EXPECT_NE(out.find(std::string("READY") + reset), std::string::npos)
+            << "signal " << signal << ": " << out;
+        EXPECT_TRUE(cooked(child)) << "signal " << signal;
+    }
+}
+
+TEST(TerminalRescue, ExitRestoresTheTerminal) {
+    PtyChild child("xterm", TPoint{80, 25}, [] {
+        armRaw();
+        std::exit(4);
+        return 1;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 4);
+    EXPECT_NE(child.takeOutput().find(reset), std::string::npos);
+    EXPECT_TRUE(cooked(child));
+}
+
+[[noreturn]] void throwUncaught() {
+    throw std::runtime_error("nobody catches this");
+}
+
+TEST(TerminalRescue, UncaughtExceptionRestoresTheTerminalAndAborts) {
+    // Thrown through a noexcept function: nothing (not even the test framework) catches it.
+    PtyChild child("xterm", TPoint{80, 25}, []() noexcept -> int {
+        armRaw();
+        throwUncaught();
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 1000 + SIGABRT);
+    std::string out = child.takeOutput();
+    std::size_t resetAt = out.find(reset);
+    ASSERT_NE(resetAt, std::string::npos);
+    // The usual message follows on the restored terminal.
+    EXPECT_NE(out.find("nobody catches this", resetAt), std::string::npos) << out;
+    EXPECT_TRUE(cooked(child));
+}
+
+TEST(TerminalRescue, RestoresOnlyOnce) {
+    PtyChild child("xterm", TPoint{80, 25}, [] {
+        armRaw();
+        TerminalRescue::restore();
+        goRaw();
+        TerminalRescue::restore(); // disarmed by the first: writes nothing, keeps raw modes
+        raise(SIGTERM);
+        return 1;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 1000 + SIGTERM);
+    std::string out = child.takeOutput();
+    std::size_t first = out.find(reset);
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_EQ(out.find(reset, first + 1), std::string::npos) << out;
+    EXPECT_FALSE(cooked(child));
+}
+
+TEST(TerminalRescue, DisarmedItLeavesTheTerminalAlone) {
+    PtyChild child("xterm", TPoint{80, 25}, [] {
+        armRaw();
+        TerminalRescue::disarm();
+        raise(SIGTERM);
+        return 1;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 1000 + SIGTERM);
+    EXPECT_EQ(child.takeOutput().find(reset), std::string::npos);
+    EXPECT_FALSE(cooked(child));
+}
+
+void mine(int) {}
+void myTerminate() {
+    std::abort();
+}
+
+TEST(TerminalRescue, UninstallPutsTheHandlersBack) {
+    PtyChild child("xterm", TPoint{80, 25}, [] {
+        struct sigaction own {};
+        own.sa_handler = mine;
+        sigemptyset(&own.sa_mask);
+        sigaction(SIGTERM, &own, nullptr);
+        std::set_terminate(myTerminate);
+        TerminalRescue::install(STDIN_FILENO, STDOUT_FILENO, -1);
+        struct sigaction during {};
+        sigaction(SIGTERM, nullptr, &during);
+        if (during.sa_handler == mine || std::get_terminate() == myTerminate)
+            return 2;
+        TerminalRescue::uninstall();
+        struct sigaction after {};
+        sigaction(SIGTERM, nullptr, &after);
+        if (after.sa_handler != mine)
+            return 3;
+        return std::get_terminate() == myTerminate ? 0 : 4;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+TEST(TerminalRescue, WindowChangeWakesThePipe) {
+    PtyChild child("xterm", TPoint{80, 25}, [] {
+        int fds[2];
+        if (pipe(fds) != 0)
+            return 2;
+        TerminalRescue::install(STDIN_FILENO, STDOUT_FILENO, fds[1]);
+        raise(SIGWINCH);
+        raise(SIGWINCH);
+        char bytes[4];
+        return read(fds[0], bytes, sizeof bytes) == 2 ? 0 : 3;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+} // namespace

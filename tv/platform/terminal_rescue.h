@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string_view>
+
+// Gives the terminal back on the ways out that skip the platform's destructor: exit(), an
+// uncaught exception and the fatal signals (SIGSEGV, SIGABRT, SIGTERM, SIGHUP and their
+// kind), after which the signal takes its default course. Also turns SIGWINCH into a byte on a
+// pipe. What a signal handler needs is prepared beforehand: there only write(2) and
+// tcsetattr(3) run, both safe in a handler.
+class TerminalRescue {
+public:
+    // Keeps the modes of the terminal on inputFd (the console's, before the screen changes
+    // them) and installs the handlers; every SIGWINCH writes a byte to wakeFd.
+    static void install(int inputFd, int outputFd, int wakeFd);
+    // From now on a way out writes resetBytes to the terminal and restores the modes.
+    static void arm(std::string_view resetBytes);
+    static void disarm();
+    // Restores at once when armed, then disarms.
+    static void restore();
+    // Puts the console's modes back (at a normal end, after curses has done its part).
+    static void restoreModes();
+    // Puts back the handlers that were there before install().
+    static void uninstall();
+};
