@@ -511,3 +511,31 @@ TEST(KeyDecoder, X10MouseReports) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(KeyDecoder, LongInputInChunksLosesNothing) {
+    // Sequences cut at every possible place by 4096-byte reads, as in a long paste.
+    std::string unit = "x\x1b[1;5Dy\xc3\xa9";
+    std::string all;
+    for (int i = 0; i < 5000; ++i)
+        all += unit;
+    KeyDecoder decoder;
+    std::vector<std::uint16_t> codes;
+    TEvent ev;
+    for (std::size_t at = 0; at < all.size(); at += 4096) {
+        decoder.feed(std::string_view(all).substr(at, 4096), 0);
+        while (decoder.next(ev, 0))
+            codes.push_back(ev.keyDown.keyCode);
+    }
+    ASSERT_EQ(codes.size(), 4u * 5000u);
+    for (std::size_t i = 0; i < codes.size(); i += 4) {
+        ASSERT_EQ(codes[i], 'x') << i;
+        ASSERT_EQ(codes[i + 1], kbCtrlLeft) << i;
+        ASSERT_EQ(codes[i + 2], 'y') << i;
+        ASSERT_EQ(codes[i + 3], 0x82) << i;
+    }
+    EXPECT_FALSE(decoder.hasPending());
+}
+
+} // namespace

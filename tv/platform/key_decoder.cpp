@@ -325,18 +325,23 @@ bool keypadKey(TEvent& ev, char final) {
 KeyDecoder::KeyDecoder(bool utf8Input) : utf8Input_(utf8Input) {}
 
 void KeyDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
+    // Decoded bytes are dropped from the front only now and then: a long paste stays linear.
+    if (start_ > 0 && (start_ == pending_.size() || start_ >= 4096)) {
+        pending_.erase(0, start_);
+        start_ = 0;
+    }
     pending_.append(bytes);
     lastInputMs_ = nowMs;
 }
 
 bool KeyDecoder::next(TEvent& event, std::uint64_t nowMs) {
     bool timedOut = nowMs >= lastInputMs_ + escapeDelayMs;
-    while (!pending_.empty()) {
+    while (hasPending()) {
         TEvent ev;
-        Step step = parse(pending_, timedOut, ev);
+        Step step = parse(std::string_view(pending_).substr(start_), timedOut, ev);
         if (step.outcome == Outcome::NeedMore)
             return false;
-        pending_.erase(0, step.used > 0 ? step.used : 1);
+        start_ += step.used > 0 ? step.used : 1;
         if (step.outcome == Outcome::Event) {
             event = ev;
             return true;
@@ -346,7 +351,7 @@ bool KeyDecoder::next(TEvent& event, std::uint64_t nowMs) {
 }
 
 int KeyDecoder::waitLimitMs(std::uint64_t nowMs) const {
-    if (pending_.empty())
+    if (!hasPending())
         return -1;
     std::uint64_t due = lastInputMs_ + escapeDelayMs;
     return nowMs >= due ? 0 : static_cast<int>(due - nowMs);
@@ -518,43 +523,51 @@ KeyDecoder::Step KeyDecoder::parseText(std::string_view in, bool timedOut, TEven
     auto first = static_cast<std::uint8_t>(in[0]);
     char32_t code = first;
     std::size_t length = 1;
-    if (first >= 0x80) {
-        if (!utf8Input_) {
-            if (first < 0xA0)
-                return {Outcome::Ignored, 1};
-        } else {
-            char32_t minimum = 0;
-            if (first >= 0xC2 && first <= 0xDF) {
-                length = 2;
-                code = first & 0x1F;
-                minimum = 0x80;
-            } else if (first >= 0xE0 && first <= 0xEF) {
-                length = 3;
-                code = first & 0x0F;
-                minimum = 0x800;
-            } else if (first >= 0xF0 && first <= 0xF4) {
-                length = 4;
-                code = first & 0x07;
-                minimum = 0x10000;
-            } else {
-                return {Outcome::Ignored, 1};
-            }
-            for (std::size_t i = 1; i < length; ++i) {
-                if (i >= in.size())
-                    return {timedOut ? Outcome::Ignored : Outcome::NeedMore, in.size()};
-                auto next = static_cast<std::uint8_t>(in[i]);
-                if ((next & 0xC0) != 0x80)
-                    return {Outcome::Ignored, i};
-                code = (code << 6) | (next & 0x3F);
-            }
-            if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-                return {Outcome::Ignored, length};
-        }
+    if (first >= 0x80 && utf8Input_) {
+        Step step = decodeUtf8(in, timedOut, code);
+        if (step.outcome != Outcome::Event)
+            return step;
+        length = step.used;
+    } else if (first >= 0x80 && first < 0xA0) {
+        return {Outcome::Ignored, 1}; // C1 controls of an 8-bit terminal
     }
     auto byte = Cp437::fromCodePoint(code);
     if (!byte)
         return {Outcome::Ignored, length};
     setKey(ev, *byte, *byte, 0);
+    return {Outcome::Event, length};
+}
+
+// One UTF-8 character; overlong forms, surrogates and stray bytes are refused.
+KeyDecoder::Step KeyDecoder::decodeUtf8(std::string_view in, bool timedOut, char32_t& code) {
+    auto first = static_cast<std::uint8_t>(in[0]);
+    std::size_t length = 0;
+    char32_t minimum = 0;
+    if (first >= 0xC2 && first <= 0xDF) {
+        length = 2;
+        code = first & 0x1F;
+        minimum = 0x80;
+    } else if (first >= 0xE0 && first <= 0xEF) {
+        length = 3;
+        code = first & 0x0F;
+        minimum = 0x800;
+    } else if (first >= 0xF0 && first <= 0xF4) {
+        length = 4;
+        code = first & 0x07;
+        minimum = 0x10000;
+    } else {
+        return {Outcome::Ignored, 1};
+    }
+    for (std::size_t i = 1; i < length; ++i) {
+        if (i >= in.size())
+            return {timedOut ? Outcome::Ignored : Outcome::NeedMore, in.size()};
+        auto next = static_cast<std::uint8_t>(in[i]);
+        if ((next & 0xC0) != 0x80)
+            return {Outcome::Ignored, i};
+        code = (code << 6) | (next & 0x3F);
+    }
+    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
+        return {Outcome::Ignored, length};
     return {Outcome::Event, length};
 }
 
@@ -613,6 +626,12 @@ void KeyDecoder::mouseEvent(int code, int x, int y, bool release, TEvent& ev) {
         heldButtons_ = static_cast<std::uint8_t>(heldButtons_ & ~ev.mouse.buttons);
         return;
     }
+    pressEvent(button, ev);
+}
+
+// A press; the same button at the same place soon after the last press is a double click,
+// once more a triple click.
+void KeyDecoder::pressEvent(std::uint8_t button, TEvent& ev) {
     heldButtons_ |= button;
     ev.what = evMouseDown;
     ev.mouse.buttons = heldButtons_;

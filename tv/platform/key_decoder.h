@@ -30,7 +30,7 @@ public:
     // -1 when nothing is pending.
     int waitLimitMs(std::uint64_t nowMs) const;
     // Bytes received but not yet decoded.
-    bool hasPending() const { return !pending_.empty(); }
+    bool hasPending() const { return start_ < pending_.size(); }
 
 private:
     enum class Outcome { Event, Ignored, NeedMore };
@@ -45,12 +45,15 @@ private:
     Step parseCsi(std::string_view in, bool timedOut, TEvent& ev);
     Step parseSs3(std::string_view in, bool timedOut, TEvent& ev);
     Step parseText(std::string_view in, bool timedOut, TEvent& ev);
+    static Step decodeUtf8(std::string_view in, bool timedOut, char32_t& code);
     Step parseX10Mouse(std::string_view in, bool timedOut, TEvent& ev);
     bool csiEvent(std::string_view params, char final, TEvent& ev);
     bool sgrMouse(std::string_view params, bool release, TEvent& ev);
     void mouseEvent(int code, int x, int y, bool release, TEvent& ev);
+    void pressEvent(std::uint8_t button, TEvent& ev);
 
     std::string pending_;
+    std::size_t start_ = 0; // bytes of pending_ already decoded
     std::uint64_t lastInputMs_ = 0;
     bool utf8Input_;
 
