@@ -2,6 +2,7 @@
 #include "compose/alias_table.h"
 
 #include "child_process.h"
+#include "expected_sample.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -14,22 +15,6 @@
 #include <unistd.h>
 
 namespace {
-
-std::string blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
-
-// The sample, line by line: every comment ';' in column 30.
-const std::string expectedSample =
-    "MULTIUSER=1" + blanks(19) + ";0=Only one user \r\n" + "USER=Anonymous Wrenquill user" +
-    blanks(1) + ";Your name\r\n" + "MAILS=YOURNAME" + blanks(16) +
-    "; File name for your mails (without extension)\r\n" + "SIGN=First Line of your signature\r\n" +
-    "SIGN=Second Line of your signature\r\n" + "SIGN=maimal 800 characters CR/LF included\r\n" +
-    "RECPATH=/elm/received/" + blanks(8) + "; your received mail directory\r\n" +
-    "SENDPATH=/elm/sent/" + blanks(11) + "; your sent mail directory\r\n" + "EDITOR=/usr/bin/vi" +
-    blanks(12) + "; full path to your editor\r\n" + "EDITORPRE=" + blanks(20) +
-    "; parameters passed before the edited name\r\n" + "EDITORPOST=" + blanks(19) +
-    "; and after the edited name\r\n" + "ALIAS=Sample=someone@example.com";
 
 std::string missingText(const std::string& file, const std::string& base) {
     return file + " not found.\nCreating a sample.\nEdit it and run " + base +

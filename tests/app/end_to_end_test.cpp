@@ -1,6 +1,7 @@
 // Runs the built program from a directory of its own, as a user would.
 
 #include "child_process.h"
+#include "expected_sample.h"
 #include "temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -9,21 +10,6 @@
 #include <sys/stat.h>
 
 namespace {
-
-std::string blanks(std::size_t n) {
-    return std::string(n, ' ');
-}
-
-const std::string expectedSample =
-    "MULTIUSER=1" + blanks(19) + ";0=Only one user \r\n" + "USER=Anonymous Wrenquill user" +
-    blanks(1) + ";Your name\r\n" + "MAILS=YOURNAME" + blanks(16) +
-    "; File name for your mails (without extension)\r\n" + "SIGN=First Line of your signature\r\n" +
-    "SIGN=Second Line of your signature\r\n" + "SIGN=maimal 800 characters CR/LF included\r\n" +
-    "RECPATH=/elm/received/" + blanks(8) + "; your received mail directory\r\n" +
-    "SENDPATH=/elm/sent/" + blanks(11) + "; your sent mail directory\r\n" + "EDITOR=/usr/bin/vi" +
-    blanks(12) + "; full path to your editor\r\n" + "EDITORPRE=" + blanks(20) +
-    "; parameters passed before the edited name\r\n" + "EDITORPOST=" + blanks(19) +
-    "; and after the edited name\r\n" + "ALIAS=Sample=someone@example.com";
 
 class EndToEndTest : public ::testing::Test {
 protected:
