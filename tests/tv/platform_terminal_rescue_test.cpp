@@ -116,6 +116,19 @@ TEST(TerminalRescue, DisarmedItLeavesTheTerminalAlone) {
     EXPECT_FALSE(cooked(child));
 }
 
+TEST(TerminalRescue, AnIgnoredSignalStaysIgnored) {
+    PtyChild child("xterm", TPoint{80, 25}, [] {
+        signal(SIGHUP, SIG_IGN); // as under nohup
+        armRaw();
+        raise(SIGHUP);
+        TerminalRescue::disarm();
+        return 7;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 7);
+    EXPECT_EQ(child.takeOutput().find(reset), std::string::npos);
+}
+
 void mine(int) {}
 void myTerminate() {
     std::abort();

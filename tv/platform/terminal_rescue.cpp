@@ -89,8 +89,12 @@ void TerminalRescue::install(int inputFd, int outputFd, int wakeFd) {
     fatal.sa_handler = onFatalSignal;
     sigemptyset(&fatal.sa_mask);
     fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
-    for (std::size_t i = 0; i < fatalSignals.size(); ++i)
-        sigaction(fatalSignals[i], &fatal, &state.savedActions[i]);
+    for (std::size_t i = 0; i < fatalSignals.size(); ++i) {
+        sigaction(fatalSignals[i], nullptr, &state.savedActions[i]);
+        // An ignored signal (nohup, a background job) stays ignored: it ends nothing.
+        if (state.savedActions[i].sa_handler != SIG_IGN)
+            sigaction(fatalSignals[i], &fatal, nullptr);
+    }
 
     struct sigaction winch {};
     winch.sa_handler = onWinch;
