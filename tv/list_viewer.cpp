@@ -90,7 +90,9 @@ void TListViewer::drawItem(TDrawBuffer& b, int item, int column, int row, bool a
 void TListViewer::focusItem(int item) {
     focused = item;
     const int visible = size.y * numCols;
-    if (item < topItem) {
+    if (size.y <= 0) {
+        // Nothing is shown, so there is nothing to scroll.
+    } else if (item < topItem) {
         topItem = numCols == 1 ? item : item - item % size.y;
     } else if (visible > 0 && item >= topItem + visible) {
         topItem = numCols == 1 ? item - size.y + 1 : item - item % size.y - size.y * (numCols - 1);

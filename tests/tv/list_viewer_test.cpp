@@ -248,4 +248,19 @@ TEST_F(ListViewerTest, TheHorizontalBarSkipsCharactersOnTheLeft) {
     EXPECT_EQ(l->lastCapacity, 24u);
 }
 
+TEST_F(ListViewerTest, AListWithoutRowsStillTakesTheFocus) {
+    makeList(2, 10, TRect(0, 0, 20, 0));
+    list->topItem = 5;
+    list->focusItem(2);
+    EXPECT_EQ(list->focused, 2);
+    list->topItem = 0;
+    list->focusItem(7);
+    root.pressKey(kbRight);
+    root.pressKey(kbPgDn);
+    EXPECT_EQ(list->focused, 7);
+    EXPECT_EQ(list->topItem, 0);
+    root.pressKey(kbDown);
+    EXPECT_EQ(list->focused, 8);
+}
+
 } // namespace
