@@ -2,6 +2,8 @@
 
 #include "tv/background.h"
 
+#include <cmath>
+
 TDesktop::TDesktop(const TRect& bounds) : TGroup(bounds) {
     growMode = gfGrowHiX | gfGrowHiY;
     background = initBackground(getExtent());
@@ -48,4 +50,55 @@ void TDesktop::handleEvent(TEvent& event) {
 void TDesktop::shutDown() {
     background = nullptr;
     TGroup::shutDown();
+}
+
+std::vector<TView*> TDesktop::tileable() const {
+    std::vector<TView*> views;
+    for (int i = count() - 1; i >= 0; --i) {
+        TView* v = at(i);
+        if ((v->state & sfVisible) && (v->options & ofTileable)) {
+            views.push_back(v);
+        }
+    }
+    return views;
+}
+
+void TDesktop::tile(const TRect& r) {
+    std::vector<TView*> views = tileable();
+    int n = static_cast<int>(views.size());
+    if (n == 0) {
+        return;
+    }
+    int columns = static_cast<int>(std::sqrt(static_cast<double>(n)));
+    while ((columns + 1) * (columns + 1) <= n) {
+        ++columns;
+    }
+    int baseRows = n / columns;
+    int extra = n % columns; // the last columns take one row more
+    lock();
+    int k = 0;
+    for (int col = 0; col < columns; ++col) {
+        int rows = baseRows + (col >= columns - extra ? 1 : 0);
+        int left = r.a.x + r.width() * col / columns;
+        int right = r.a.x + r.width() * (col + 1) / columns;
+        for (int row = 0; row < rows; ++row) {
+            int top = r.a.y + r.height() * row / rows;
+            int bottom = r.a.y + r.height() * (row + 1) / rows;
+            TRect cell(left, top, right, bottom);
+            views[static_cast<std::size_t>(k++)]->locate(cell);
+        }
+    }
+    unlock();
+}
+
+void TDesktop::cascade(const TRect& r) {
+    std::vector<TView*> views = tileable();
+    lock();
+    int k = 0;
+    for (TView* v : views) {
+        TRect cell(r.a.x + k, r.a.y + k, r.b.x, r.b.y);
+        v->locate(cell);
+        ++k;
+    }
+    unlock();
 }

@@ -227,3 +227,57 @@ TEST(WindowLimits, SizeLimitsAreTheMinimumAndTheOwnerSize) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<TWindow*> addTileable(TestApp& app, int n) {
+    std::vector<TWindow*> windows;
+    for (int i = 0; i < n; ++i) {
+        auto* w = new TWindow(TRect(i, i, 20 + i, 8 + i), "", wnNoNumber);
+        w->options |= ofTileable;
+        app.insertWindow(w);
+        windows.push_back(w); // inserted first = rearmost
+    }
+    return windows;
+}
+
+TEST(DesktopArrange, ThreeWindowsStackAndTheRearmostIsOnTop) {
+    TestApp app(80, 25);
+    auto w = addTileable(app, 3);
+    TProgram::deskTop->tile(TProgram::deskTop->getExtent());
+    EXPECT_EQ(w[0]->getBounds(), TRect(0, 0, 80, 7));
+    EXPECT_EQ(w[1]->getBounds(), TRect(0, 7, 80, 15));
+    EXPECT_EQ(w[2]->getBounds(), TRect(0, 15, 80, 23));
+}
+
+TEST(DesktopArrange, FiveWindowsGiveTheLastColumnAnExtraRow) {
+    TestApp app(80, 25);
+    auto w = addTileable(app, 5);
+    TProgram::deskTop->tile(TRect(0, 0, 80, 24));
+    EXPECT_EQ(w[0]->getBounds(), TRect(0, 0, 40, 12));
+    EXPECT_EQ(w[1]->getBounds(), TRect(0, 12, 40, 24));
+    EXPECT_EQ(w[2]->getBounds(), TRect(40, 0, 80, 8));
+    EXPECT_EQ(w[3]->getBounds(), TRect(40, 8, 80, 16));
+    EXPECT_EQ(w[4]->getBounds(), TRect(40, 16, 80, 24));
+}
+
+TEST(DesktopArrange, OnlyTileableWindowsMove) {
+    TestApp app(80, 25);
+    auto w = addTileable(app, 1);
+    auto* fixed = new TWindow(TRect(3, 3, 30, 12), "", wnNoNumber);
+    app.insertWindow(fixed);
+    TProgram::deskTop->tile(TProgram::deskTop->getExtent());
+    EXPECT_EQ(w[0]->getBounds(), TRect(0, 0, 80, 23));
+    EXPECT_EQ(fixed->getBounds(), TRect(3, 3, 30, 12));
+}
+
+TEST(DesktopArrange, CascadeInsetsEachWindowNearerTheFront) {
+    TestApp app(80, 25);
+    auto w = addTileable(app, 3);
+    TProgram::deskTop->cascade(TProgram::deskTop->getExtent());
+    EXPECT_EQ(w[0]->getBounds(), TRect(0, 0, 80, 23));
+    EXPECT_EQ(w[1]->getBounds(), TRect(1, 1, 80, 23));
+    EXPECT_EQ(w[2]->getBounds(), TRect(2, 2, 80, 23));
+}
+
+} // namespace
