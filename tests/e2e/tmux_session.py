@@ -16,19 +16,18 @@ import time
 WRAPPER = r"""
 ulimit -c 0  # the crashes on purpose leave no core files
 pidfile=$1; shift
-sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@"
+# A program that hangs is ended after five minutes, so that no session outlives its test.
+timeout --foreground 300 sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@"
 status=$?
 printf '\n[exit %s]\n' "$status"
 printf '[stty %s]\n' "$(stty -a | tr '\n' ' ')"
-IFS= read -r line
-printf '[typed %s]\n' "$line"
-sleep 600
+timeout --foreground 120 sh -c 'IFS= read -r line; printf "[typed %s]\n" "$line"'
+sleep 60
 """
 
 CONFIG = """set -g escape-time 0
 set -g default-terminal tmux-256color
 set -g status off
-set -g remain-on-exit on
 set -g history-limit 1000
 """
 
@@ -92,12 +91,20 @@ class TmuxSession:
         try:
             self.run_tmux("kill-server", check=False)
         finally:
+            try:
+                os.unlink(self.socket_path())
+            except OSError:
+                pass
             if pid is not None:
                 try:
                     os.kill(pid, 9)
                 except OSError:
                     pass
             shutil.rmtree(self.workdir, ignore_errors=True)
+
+    def socket_path(self):
+        directory = os.environ.get("TMUX_TMPDIR") or "/tmp"
+        return os.path.join(directory, "tmux-%d" % os.getuid(), self.socket)
 
     def run_tmux(self, *args, check=True, env=None):
         result = subprocess.run([self.tmux, "-L", self.socket, *args],
