@@ -53,6 +53,7 @@ class TmuxSession:
         self.wrapper = os.path.join(self.workdir, "wrapper.sh")
         self.extra_env = env or {}
         self.started = False
+        self.socket_file = None
 
     # Starting and stopping
 
@@ -82,6 +83,8 @@ class TmuxSession:
                       "-x", str(self.cols), "-y", str(self.rows),
                       "-e", "LANG=C.UTF-8", *command, env=env)
         self.started = True
+        # tmux leaves its socket file behind after kill-server.
+        self.socket_file = self.pane_format("#{socket_path}")
 
     def kill(self):
         if not self.started:
@@ -91,20 +94,17 @@ class TmuxSession:
         try:
             self.run_tmux("kill-server", check=False)
         finally:
-            try:
-                os.unlink(self.socket_path())
-            except OSError:
-                pass
+            if self.socket_file:
+                try:
+                    os.unlink(self.socket_file)
+                except OSError:
+                    pass
             if pid is not None:
                 try:
                     os.kill(pid, 9)
                 except OSError:
                     pass
             shutil.rmtree(self.workdir, ignore_errors=True)
-
-    def socket_path(self):
-        directory = os.environ.get("TMUX_TMPDIR") or "/tmp"
-        return os.path.join(directory, "tmux-%d" % os.getuid(), self.socket)
 
     def run_tmux(self, *args, check=True, env=None):
         result = subprocess.run([self.tmux, "-L", self.socket, *args],
