@@ -246,3 +246,71 @@ TEST_F(DisabledMenuTest, ShortcutFiresOnceEnabledAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TMenuBar* makeNestedMenuBar(TRect r) {
+    r.b.y = r.a.y + 1;
+    auto colours = std::make_unique<TSubMenu>("~C~olours", kbNoKey);
+    *colours + std::make_unique<TMenuItem>("~R~ed", 300, kbNoKey) +
+        std::make_unique<TMenuItem>("~B~lue", 301, kbNoKey);
+    auto options = std::make_unique<TSubMenu>("~O~ptions", kbAltO);
+    *options + std::move(colours) + std::make_unique<TMenuItem>("~Q~uiet", 302, kbNoKey);
+    auto menu = std::make_unique<TMenu>();
+    *menu + std::move(options);
+    return new TMenuBar(r, std::move(menu));
+}
+
+class NestedMenuTest : public ::testing::Test {
+protected:
+    TestApp app{80, 25, TProgInit{{}, makeNestedMenuBar, {}}};
+    MemoryPlatform& screen = app.screen;
+};
+
+TEST_F(NestedMenuTest, SubmenuItemShowsAnArrowAndOpensBelowIt) {
+    std::vector<std::string> rows;
+    screen.pushKey(kbAltO);
+    screen.pushAction([&] {
+        app.flushScreen();
+        rows.push_back(screen.rowText(2, 1, 16));
+    });
+    screen.pushKey(kbEnter);
+    screen.pushAction([&] {
+        app.flushScreen();
+        rows.push_back(screen.rowText(3, 3, 10));
+        rows.push_back(screen.rowText(4, 3, 10));
+    });
+    screen.pushKey(kbEsc); // closes the submenu only
+    screen.pushAction([&] {
+        app.flushScreen();
+        rows.push_back(screen.rowText(3, 1, 16));
+    });
+    screen.pushKey(kbDown);
+    screen.pushKey(kbEnter);
+    app.pump();
+    ASSERT_EQ(rows.size(), 4u);
+    EXPECT_EQ(rows[0], " │ Colours  ► │ ");
+    EXPECT_EQ(rows[1], " ┌──────┐ ");
+    EXPECT_EQ(rows[2], " │ Red  │ ");
+    EXPECT_EQ(rows[3], " │ Quiet      │ ");
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{302}));
+}
+
+TEST_F(NestedMenuTest, ItemOfTheSubmenuIsChosen) {
+    screen.pushKey(kbAltO);
+    screen.pushKey(kbEnter);
+    screen.pushKey(kbDown);
+    screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{301}));
+}
+
+TEST_F(NestedMenuTest, EscInTheFirstLevelClosesTheWholeMenu) {
+    screen.pushKey(kbAltO);
+    screen.pushKey(kbEsc);
+    app.pump();
+    EXPECT_EQ(screen.rowText(2, 1, 4), "░░░░");
+    EXPECT_EQ(attrLetters(screen, 0, kLetters, 0, 10), "nnhnnnnnnn");
+}
+
+} // namespace

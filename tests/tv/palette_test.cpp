@@ -84,3 +84,31 @@ TEST(PaletteResolution, ViewOutsideAnyOwnerUsesItsOwnPaletteOnly) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(MonochromeScreen, NoShadowsAndTheMonochromeColours) {
+    auto platform = std::make_unique<MemoryPlatform>(40, 12);
+    platform->colours = 0;
+    MemoryPlatform& screen = *platform;
+    resetCommandSet();
+    TApplication app(std::move(platform));
+    auto* w = new TWindow(TRect(2, 1, 22, 7), "", wnNoNumber);
+    app.insertWindow(w);
+    app.flushScreen();
+    EXPECT_EQ(TProgram::appPalette, apMonochrome);
+    // Under the window's right edge, where a shadow would be, the desktop keeps its colour.
+    EXPECT_EQ(screen.attrAt(22, 4), screen.attrAt(30, 4));
+    EXPECT_EQ(screen.attrAt(3, 2), 0x0F);  // active frame
+    EXPECT_EQ(screen.attrAt(0, 11), 0x70); // status line
+}
+
+TEST(MonochromeScreen, ColourScreensCastShadows) {
+    TestApp app(40, 12);
+    auto* w = new TWindow(TRect(2, 1, 22, 7), "", wnNoNumber);
+    app.insertWindow(w);
+    app.flushScreen();
+    EXPECT_EQ(app.screen.attrAt(22, 4), 0x08);
+}
+
+} // namespace
