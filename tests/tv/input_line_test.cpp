@@ -1,6 +1,9 @@
 #include "tv/input_line.h"
 
+#include "app_harness.h"
 #include "control_harness.h"
+#include "tv/desktop.h"
+#include "tv/dialog.h"
 #include "tv/keys.h"
 
 #include <gtest/gtest.h>
@@ -243,6 +246,25 @@ TEST_F(InputLineTest, DataGoesInAndOutAsAZeroTerminatedRecord) {
     std::memset(out, 'x', sizeof out);
     line->getData(out);
     EXPECT_STREQ(out, "012345678");
+}
+
+TEST(InputLineOnScreenTest, TheCursorFollowsTheTextAndTurnsIntoABlockForOverwriting) {
+    TestApp app;
+    TDialog dialog(TRect(0, 0, 30, 6), "d");
+    dialog.insert(std::make_unique<TInputLine>(TRect(2, 2, 20, 3), 20));
+    dialog.selectNext(false);
+    // When the script runs dry the program has gone idle and shown the cursor.
+    app.screen.pushText("ab");
+    EXPECT_THROW(TProgram::deskTop->execView(&dialog), MemoryPlatform::ScriptExhausted);
+    // The desktop starts on row 1; the line's text starts one column into it.
+    EXPECT_EQ(app.screen.cursorPosition(), (TPoint{5, 3}));
+    EXPECT_TRUE(app.screen.cursorVisible());
+    EXPECT_FALSE(app.screen.cursorBlock());
+    app.screen.pushKey(kbIns);
+    EXPECT_THROW(TProgram::deskTop->execView(&dialog), MemoryPlatform::ScriptExhausted);
+    EXPECT_TRUE(app.screen.cursorBlock());
+    app.screen.pushKey(kbEsc);
+    EXPECT_EQ(TProgram::deskTop->execView(&dialog), cmCancel);
 }
 
 } // namespace
