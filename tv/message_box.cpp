@@ -46,13 +46,13 @@ std::string centredLines(std::string_view text) {
     return out;
 }
 
-struct ButtonSpec {
+struct ButtonChoice {
     std::uint16_t flag;
     const char* title;
     std::uint16_t command;
 };
 
-constexpr ButtonSpec buttonSpecs[] = {
+constexpr ButtonChoice buttonChoices[] = {
     {mfYesButton, "~Y~es", cmYes},
     {mfNoButton, "~N~o", cmNo},
     {mfOKButton, "O~K~", cmOK},
@@ -69,10 +69,10 @@ std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::ui
     auto dialog = std::make_unique<TDialog>(bounds, titleOf(flags));
     TPoint s = dialog->size;
     dialog->insert(new TStaticText(TRect(3, 2, s.x - 2, s.y - 3), centredLines(text)));
-    std::vector<const ButtonSpec*> chosen;
-    for (const auto& spec : buttonSpecs) {
-        if (flags & spec.flag) {
-            chosen.push_back(&spec);
+    std::vector<const ButtonChoice*> chosen;
+    for (const auto& choice : buttonChoices) {
+        if (flags & choice.flag) {
+            chosen.push_back(&choice);
         }
     }
     int n = static_cast<int>(chosen.size());
