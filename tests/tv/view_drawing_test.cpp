@@ -93,3 +93,30 @@ TEST(ViewDrawing, ChildrenAreClippedToTheirOwner) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(FrameDrawing, NumberMovesRightWithoutAZoomIconAndTitlesAreCut) {
+    TestApp app(40, 12);
+    auto* w = new TWindow(TRect(0, 0, 24, 6), "A very long window title", 3);
+    w->flags &= static_cast<std::uint8_t>(~wfZoom);
+    app.insertWindow(w);
+    app.flushScreen();
+    // Title cut to 24 - 10 = 14 columns, centred with a blank each side (columns 4 to 19,
+    // the close icon's bracket over the first blank); the number at 24 - 3.
+    EXPECT_EQ(app.screen.rowText(1, 0, 24), "╔═[■]A very long wi ═3═╗");
+}
+
+TEST(FrameDrawing, WindowThatRefusesToCloseStays) {
+    struct Stubborn : TWindow {
+        Stubborn() : TWindow(TRect(0, 0, 20, 6), "", wnNoNumber) {}
+        bool valid(std::uint16_t command) override { return command != cmClose; }
+    };
+    TestApp app(40, 12);
+    app.insertWindow(new Stubborn);
+    app.screen.pushKey(kbAltF3);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->count(), 2);
+}
+
+} // namespace
