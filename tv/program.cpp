@@ -232,6 +232,8 @@ void TProgram::trackMouse(const TEvent& event) {
     } else if (event.what == evMouseUp) {
         mouseHeld_ = false;
     } else if (event.what == evMouseMove && mouseHeld_) {
+        // A move with no button down means the release was missed: stop repeating.
+        mouseHeld_ = event.mouse.buttons != 0;
         lastMouse_.mouse.where = event.mouse.where;
     }
 }

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <new>
+#include <stdexcept>
 
 namespace {
 
@@ -357,6 +358,27 @@ TEST(ProgramFocus, TabOrderFollowsInsertionOrder) {
     EXPECT_EQ(g.current, first);
     g.selectNext(true);
     EXPECT_EQ(g.current, third); // the disabled one is skipped
+}
+
+} // namespace
+
+namespace {
+
+TEST(ProgramLoop, MoveWithoutAButtonStopsTheRepeat) {
+    TestApp app(40, 12);
+    app.screen.pushMouseDown({2, 6});
+    app.screen.pushMouseMove({3, 6}, 0);
+    // Were it still repeating, the loop would idle on and on; end that as a failure.
+    app.onIdle = [&] {
+        if (app.idleCalls > 5) {
+            throw std::runtime_error("the button is still taken as held");
+        }
+    };
+    EXPECT_TRUE(app.runScript());
+    // After the buttonless move the loop blocks again without a time out.
+    ASSERT_FALSE(app.screen.blockingTimeouts.empty());
+    EXPECT_EQ(app.screen.blockingTimeouts.back(), -1);
+    EXPECT_EQ(app.screen.blockingTimeouts.size(), 1u);
 }
 
 } // namespace
