@@ -290,10 +290,9 @@ private:
 TEST(ProgramValidView, ValidViewPassesThrough) {
     TestApp app(40, 12);
     bool destroyed = false;
-    auto* p = new Probe(true, destroyed);
-    EXPECT_EQ(app.validView(p), p);
+    auto p = std::make_unique<Probe>(true, destroyed);
+    EXPECT_EQ(app.validView(p.get()), p.get());
     EXPECT_FALSE(destroyed);
-    delete p;
 }
 
 TEST(ProgramValidView, InvalidViewIsDestroyedSilently) {
