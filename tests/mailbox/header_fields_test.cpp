@@ -219,6 +219,39 @@ TEST_F(HeaderFieldsTest, FoldedSenderIsTriedAgainOnTheLongerText) {
     EXPECT_EQ(*info.sender, "ann@x.org");
 }
 
+TEST_F(HeaderFieldsTest, FoldedExpiresIsEvaluatedAgain) {
+    // Today is June 12, 1995. An empty first line reads as the year 2000: not expired yet.
+    MessageInfo info;
+    recognizeHeaderField(info, "Expires:", "Expires:");
+    EXPECT_FALSE(info.expired);
+    recognizeHeaderField(info, "Expires: Sun, 11 Jun 1995 10:00:00 +0000",
+                         " Sun, 11 Jun 1995 10:00:00 +0000");
+    EXPECT_TRUE(info.expired);
+}
+
+TEST_F(HeaderFieldsTest, FoldedReplyToIsTriedAgainAndThenKept) {
+    MessageInfo info;
+    recognizeHeaderField(info, "Reply-To: Bob", "Reply-To: Bob");
+    EXPECT_FALSE(info.replyTo);
+    recognizeHeaderField(info, "Reply-To: Bob <bob@y.org>", " <bob@y.org>");
+    EXPECT_EQ(*info.replyTo, "bob@y.org");
+    recognizeHeaderField(info, "Reply-To: Bob <bob@y.org> <other@z.org>", " <other@z.org>");
+    EXPECT_EQ(*info.replyTo, "bob@y.org");
+}
+
+TEST_F(HeaderFieldsTest, FoldedSubjectAndDateTextKeepTheFirstLine) {
+    MessageInfo info;
+    recognizeHeaderField(info, "Subject: Re: plan", "Subject: Re: plan");
+    recognizeHeaderField(info, "Subject: Re: plan for friday", " for friday");
+    recognizeHeaderField(info, "Date: Mon, 12 Jun 1995", "Date: Mon, 12 Jun 1995");
+    recognizeHeaderField(info, "Date: Mon, 12 Jun 1995 10:00:00 +0100", " 10:00:00 +0100");
+    EXPECT_EQ(*info.subject, "plan");
+    EXPECT_EQ(*info.dateText, "Mon, 12 Jun 1995");
+    // The date is the first line's too: the continuation is no "Date:" line.
+    EXPECT_EQ(info.date.day, 12u);
+    EXPECT_EQ(info.date.hour, 0u);
+}
+
 TEST_F(HeaderFieldsTest, FoldedPriorityIsEvaluatedAgain) {
     MessageInfo info;
     recognizeHeaderField(info, "Priority: normal", "Priority: normal");

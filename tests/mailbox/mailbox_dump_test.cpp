@@ -65,6 +65,34 @@ TEST_F(MailboxDumpTest, LinesOfOneMessageAfterTheMessageLines) {
                                  "0\tBob\n");
 }
 
+TEST_F(MailboxDumpTest, BodyLinesStopAtTheBodyEvenWhenTheBlockGoesOn) {
+    // Message 0's block also holds the empty line and message 1's lines; none of them print.
+    int code = -1;
+    std::string out = run("-b 0 '" + data + "crlf.ELM'", code);
+    EXPECT_EQ(code, 0);
+    std::size_t start = out.find("H\t");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_EQ(out.substr(start), "H\tFrom ann@example.org Mon Jun 12 10:00:00 1995\n"
+                                 "H\tFrom: Ann Smith <ann@example.org>\n"
+                                 "H\tSender: ann@example.org\n"
+                                 "H\tReply-To: Ann Smith <ann.smith@example.org>\n"
+                                 "H\tSubject: Lunch\n"
+                                 "H\tDate: Mon, 12 Jun 1995 10:00:00 +0100\n"
+                                 "H\tContent-Length: 31\n"
+                                 "0\tHi Bob,\n"
+                                 "0\tLunch at noon, ok?\n"
+                                 "0\tAnn\n");
+}
+
+TEST_F(MailboxDumpTest, IndexPastTheLastMessagePrintsOnlyTheMessageLines) {
+    int code = -1;
+    std::string all = run("'" + data + "crlf.ELM'", code);
+    std::string past = run("-b 2 '" + data + "crlf.ELM'", code);
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(past, all);
+    EXPECT_EQ(past.find("H\t"), std::string::npos);
+}
+
 TEST_F(MailboxDumpTest, TextsAreEscaped) {
     int code = -1;
     std::string out = run("-t 1995-06-12 -b 0 '" + data + "escapes.ELM'", code);

@@ -52,7 +52,16 @@ INSTANTIATE_TEST_SUITE_P(
         DateCase{"Sat, 30 Apr 1995 23:00:00 -0200", 3, 5, 1, 1, 0, 0},
         DateCase{"Fri, 31 Mar 1995 23:00:00 -0200", 3, 4, 1, 1, 0, 0},
         // An unrecognised month becomes December of the year before when subtracting.
-        DateCase{"Mon, 12 Foo 1995 10:00:00 +0100", 2, 12, 12, 9, 0, 0}));
+        DateCase{"Mon, 12 Foo 1995 10:00:00 +0100", 2, 12, 12, 9, 0, 0},
+        // A borrowed day with an unrecognised month: month 0 - 1 is kept as 15 (its low four
+        // bits) with 31 days, and 15 is not 0, so the year stays.
+        DateCase{"Mon, 1 Foo 1995 00:30:00 +0100", 3, 15, 31, 23, 30, 0},
+        // Adding with month 0: it counts 31 days, so day 31 stays and day 0 moves to month 1.
+        DateCase{"Mon, 30 Foo 1995 23:30:00 -0100", 3, 0, 31, 0, 30, 0},
+        DateCase{"Mon, 31 Foo 1995 23:30:00 -0100", 3, 1, 1, 0, 30, 0},
+        // A day that is already 0 moves without a borrow, in both ways.
+        DateCase{"Mon, 0 Mar 1995 10:00:00 +0100", 3, 2, 28, 9, 0, 0},
+        DateCase{"Mon, 0 Mar 1995 10:00:00 -0100", 3, 4, 1, 11, 0, 0}));
 
 INSTANTIATE_TEST_SUITE_P(
     YearsAndMissingParts, ParseDateTest,

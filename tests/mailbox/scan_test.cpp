@@ -138,6 +138,50 @@ TEST(ScanTest, HeaderLineOf509CharactersStaysOneLine) {
     EXPECT_EQ(*messages.messageAt(0).from, "x");
 }
 
+TEST(ScanTest, BodyLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
+    // The full piece counts 511; the line feed right after it gives an empty piece (1 more).
+    std::string line(510, 'a');
+    TempMailbox shortLength("From: x\nContent-Length: 511\n\n" + line +
+                            "\nFrom: y\nContent-Length: 2\n\nq\n");
+    TMessagesCollection first(shortLength.path());
+    ASSERT_EQ(first.messageCount(), 2);
+    EXPECT_EQ(first.messageAt(0).bodyLineCount, 1);
+    EXPECT_EQ(first.messageAt(0).bodyWidth, 510);
+    // The empty piece is a leading empty line of the next message.
+    EXPECT_EQ(first.messageAt(1).headerOffset, 29 + 511);
+
+    TempMailbox fullLength("From: x\nContent-Length: 512\n\n" + line +
+                           "\nFrom: y\nContent-Length: 2\n\nq\n");
+    TMessagesCollection second(fullLength.path());
+    ASSERT_EQ(second.messageCount(), 2);
+    EXPECT_EQ(second.messageAt(0).bodyLineCount, 2);
+    EXPECT_EQ(second.messageAt(1).headerOffset, 29 + 511);
+}
+
+TEST(ScanTest, CarriageReturnAsThe510thCharacterEndsTheFullPiece) {
+    // 509 characters, CR, LF: the piece "509 + CR" counts 510 (no extra byte, it ends in CR),
+    // its width is 509, and the empty piece after it counts 1, which uses up the 511. "last"
+    // then heads a header without a length and is dropped.
+    std::string line = std::string(509, 'b') + "\r";
+    TempMailbox file("From: x\r\nContent-Length: 511\r\n\r\n" + line +
+                     "\nlast\r\n\r\nFrom: y\r\nContent-Length: 2\r\n\r\nq\r\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 2);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth, 509);
+    EXPECT_EQ(*messages.messageAt(1).from, "y");
+}
+
+TEST(ScanTest, LineOfBlanksAndTabsEndsTheHeader) {
+    TempMailbox file("From: x\nContent-Length: 3\n \t \r\nab\n");
+    TMessagesCollection messages(file.path());
+    ASSERT_EQ(messages.messageCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount, 2);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 1);
+    // "From: x\n" 8 + "Content-Length: 3\n" 18 + " \t \r\n" 5.
+    EXPECT_EQ(messages.messageAt(0).blockOffsets[0], 31);
+}
+
 std::string bodyOfLines(int count) {
     std::string body;
     for (int i = 0; i < count; ++i) {
