@@ -1,7 +1,6 @@
 #include "app/config_line_reader.h"
 
 #include <cerrno>
-#include <cstring>
 #include <unistd.h>
 
 ConfigLineReader::ConfigLineReader(int fd) : fd(fd) {}
@@ -41,10 +40,10 @@ void ConfigLineReader::skipLineEndAfterPiece() {
         get();
 }
 
-int ConfigLineReader::peek(std::size_t ahead) {
-    if (!fill(ahead + 1))
+int ConfigLineReader::peek() {
+    if (!fill())
         return endOfInput;
-    return buffer[position + ahead];
+    return buffer[position];
 }
 
 int ConfigLineReader::get() {
@@ -54,17 +53,14 @@ int ConfigLineReader::get() {
     return c;
 }
 
-// Makes at least wanted unread bytes available, unless the input ends first.
-bool ConfigLineReader::fill(std::size_t wanted) {
-    while (filled - position < wanted) {
+// Makes an unread byte available, unless the input ends first.
+bool ConfigLineReader::fill() {
+    while (position == filled) {
         if (exhausted)
             return false;
-        if (position > 0) {
-            std::memmove(buffer, buffer + position, filled - position);
-            filled -= position;
-            position = 0;
-        }
-        const ssize_t got = ::read(fd, buffer + filled, bufferSize - filled);
+        position = 0;
+        filled = 0;
+        const ssize_t got = ::read(fd, buffer, bufferSize);
         if (got < 0 && errno == EINTR)
             continue;
         // A read error ends the file like its end: what was read so far counts.
@@ -72,7 +68,7 @@ bool ConfigLineReader::fill(std::size_t wanted) {
             exhausted = true;
             return false;
         }
-        filled += static_cast<std::size_t>(got);
+        filled = static_cast<std::size_t>(got);
     }
     return true;
 }

@@ -24,9 +24,9 @@ private:
     static constexpr int endOfInput = -1;
     static constexpr std::size_t bufferSize = 4096;
 
-    int peek(std::size_t ahead = 0);
+    int peek();
     int get();
-    bool fill(std::size_t wanted);
+    bool fill();
     void skipLineEndAfterPiece();
 
     int fd;
