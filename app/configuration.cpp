@@ -227,10 +227,11 @@ bool loadConfiguration(const std::string& programPath, Settings& target,
     return true;
 }
 
-void readConfiguration(const std::string& programPath, std::istream& in, std::ostream& out,
-                       std::ostream& err) {
-    if (loadConfiguration(programPath, settings, addAlias))
-        return;
+namespace {
+
+// No configuration: leave a sample in its place and let the user read why the program stops.
+void offerSample(const std::string& programPath, std::istream& in, std::ostream& out,
+                 std::ostream& err) {
     const ProgramPath parts = ProgramPath::split(programPath);
     const std::string file = parts.configurationFile();
     out << printable(file) << " not found.\nCreating a sample.\nEdit it and run "
@@ -240,11 +241,20 @@ void readConfiguration(const std::string& programPath, std::istream& in, std::os
         err << "Creating sample configuration failed.";
         err.flush();
     }
-    settings.configurationFound = false;
     out << "Press Enter.\n";
     out.flush();
     std::string discarded;
     std::getline(in, discarded);
+}
+
+} // namespace
+
+void readConfiguration(const std::string& programPath, std::istream& in, std::ostream& out,
+                       std::ostream& err) {
+    if (loadConfiguration(programPath, settings, addAlias))
+        return;
+    settings.configurationFound = false;
+    offerSample(programPath, in, out, err);
 }
 
 void readConfiguration() {
