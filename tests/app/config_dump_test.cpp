@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <sys/stat.h>
 
 namespace {
@@ -23,6 +24,37 @@ TEST(ConfigDumpTest, DirectoryInsteadOfTheFile) {
     const ProgramResult result = runProgram({tool, dir.file("prog")}, "");
     EXPECT_EQ(result.exitCode, 0);
     EXPECT_EQ(result.out, "configurationFound=0\n");
+}
+
+TEST(ConfigDumpTest, FifoInsteadOfTheFileDoesNotBlock) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("prog.CFG").c_str(), 0644), 0);
+    const ProgramResult result = runProgram({tool, dir.file("prog")}, "");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "configurationFound=0\n");
+    struct stat status {};
+    ASSERT_EQ(::lstat(dir.file("prog.CFG").c_str(), &status), 0);
+    EXPECT_TRUE(S_ISFIFO(status.st_mode));
+}
+
+TEST(ConfigDumpTest, UnreadableFileIsLikeAMissingOne) {
+    TempDir dir;
+    dir.write("prog.CFG", "USER=secret\n");
+    ASSERT_EQ(::chmod(dir.file("prog.CFG").c_str(), 0), 0);
+    // A copy of the tool that an unprivileged user can surely reach.
+    std::filesystem::copy_file(tool, dir.file("config-dump"));
+    ASSERT_EQ(::chmod(dir.file("config-dump").c_str(), 0755), 0);
+    const std::string copy = dir.file("config-dump");
+    const std::string program = dir.file("prog");
+    const int result = runUnprivileged([&] {
+        const ProgramResult run = runProgram({copy, program}, "");
+        if (run.exitCode != 0)
+            return 1;
+        return run.out == "configurationFound=0\n" && run.err.empty() ? 0 : 2;
+    });
+    EXPECT_EQ(result, 0);
+    ::chmod(dir.file("prog.CFG").c_str(), 0644);
+    EXPECT_EQ(dir.read("prog.CFG"), "USER=secret\n");
 }
 
 TEST(ConfigDumpTest, PrintsEverySettingThenEveryAliasLine) {

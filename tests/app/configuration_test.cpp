@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <ostream>
 #include <string>
 #include <utility>
@@ -211,6 +212,26 @@ TEST(ConfigurationDirectoryTest, LongValueIsKeptWhole) {
     const Loaded loaded = load("RECPATH=" + value + "\nSENDPATH=" + repeat('s', 246) + "\n");
     EXPECT_EQ(loaded.settings.RECPATH, value + "/");
     EXPECT_EQ(loaded.settings.SENDPATH, repeat('s', 246) + "/");
+}
+
+TEST(ConfigurationDirectoryTest, LongProgramDirectoryIsKeptWhole) {
+    // Far longer than a configuration line, so only the path capacity bounds it.
+    TempDir dir;
+    std::string directory = dir.path();
+    for (char c : {'a', 'b', 'c', 'd', 'e'}) {
+        directory += "/" + repeat(c, 200);
+        ASSERT_TRUE(std::filesystem::create_directory(directory));
+    }
+    ASSERT_GT(directory.size(), 1000u);
+    {
+        std::ofstream file(directory + "/prog.CFG");
+        file << "RECPATH=\nUSER=deep\n";
+    }
+    Settings s;
+    ASSERT_TRUE(loadConfiguration(directory + "/prog", s, {}));
+    EXPECT_STREQ(s.USER, "deep");
+    EXPECT_EQ(s.RECPATH, directory + "/");
+    EXPECT_EQ(s.SENDPATH, directory + "/");
 }
 
 TEST(ConfigurationDirectoryTest, ProgramWithoutDirectoryMeansTheCurrentOne) {

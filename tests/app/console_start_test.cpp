@@ -34,6 +34,27 @@ protected:
         readConfiguration(dir.file(name), in, out, err);
     }
 
+    // Runs the start-up step for dir/prog as an unprivileged user, where the sample cannot be
+    // written. 0 when it took the missing-file branch with the failure message and left every
+    // setting alone; another number names the first check that failed.
+    int startUnprivilegedWithoutSample() const {
+        const std::string program = dir.file("prog");
+        const std::string expectedOut = missingText(dir.file("prog.CFG"), "prog");
+        return runUnprivileged([&] {
+            std::istringstream input("\n");
+            std::ostringstream output;
+            std::ostringstream errors;
+            readConfiguration(program, input, output, errors);
+            if (settings.configurationFound)
+                return 1;
+            if (std::strcmp(settings.USER, "Anonymous Wrenquill user") != 0)
+                return 2;
+            if (output.str() != expectedOut)
+                return 3;
+            return errors.str() == failedText ? 0 : 4;
+        });
+    }
+
     TempDir dir;
     std::istringstream in;
     std::ostringstream out;
@@ -159,6 +180,17 @@ TEST_F(ConsoleStartTest, FoundFileFillsTheSettingsAndTheAliasTable) {
     EXPECT_EQ(in.tellg(), 0);
 }
 
+TEST_F(ConsoleStartTest, FirstAliasLineOfANameWinsInTheTable) {
+    dir.write("prog.CFG", "ALIAS=startTwice=first@example.com\n"
+                          "ALIAS=startTwice=second@example.com\n"
+                          "ALIAS=StartTwice=upper@example.com\n");
+    start("prog");
+    ASSERT_NE(findAlias("startTwice"), nullptr);
+    EXPECT_STREQ(findAlias("startTwice"), "first@example.com");
+    ASSERT_NE(findAlias("StartTwice"), nullptr);
+    EXPECT_STREQ(findAlias("StartTwice"), "upper@example.com");
+}
+
 TEST_F(ConsoleStartTest, DirectoryNamedLikeTheFileIsLikeAMissingOne) {
     ASSERT_EQ(::mkdir(dir.file("prog.CFG").c_str(), 0755), 0);
     start("prog");
@@ -203,39 +235,14 @@ TEST_F(ConsoleStartTest, LinkToARegularFileIsRead) {
 TEST_F(ConsoleStartTest, UnreadableFileIsLikeAMissingOneAndKept) {
     dir.write("prog.CFG", "USER=secret\n");
     ASSERT_EQ(::chmod(dir.file("prog.CFG").c_str(), 0), 0);
-    const std::string program = dir.file("prog");
-    const std::string expectedOut = missingText(dir.file("prog.CFG"), "prog");
-    const int result = runUnprivileged([&] {
-        std::istringstream input("\n");
-        std::ostringstream output;
-        std::ostringstream errors;
-        readConfiguration(program, input, output, errors);
-        if (settings.configurationFound || std::strcmp(settings.USER, "secret") == 0)
-            return 1;
-        if (output.str() != expectedOut)
-            return 2;
-        return errors.str() == failedText ? 0 : 3;
-    });
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(startUnprivilegedWithoutSample(), 0);
     ::chmod(dir.file("prog.CFG").c_str(), 0644);
     EXPECT_EQ(dir.read("prog.CFG"), "USER=secret\n");
 }
 
 TEST_F(ConsoleStartTest, UnwritableDirectoryReportsTheFailedSample) {
     ASSERT_EQ(::chmod(dir.path().c_str(), 0555), 0);
-    const std::string program = dir.file("prog");
-    const std::string expectedOut = missingText(dir.file("prog.CFG"), "prog");
-    const int result = runUnprivileged([&] {
-        std::istringstream input("\n");
-        std::ostringstream output;
-        std::ostringstream errors;
-        readConfiguration(program, input, output, errors);
-        if (settings.configurationFound)
-            return 1;
-        if (output.str() != expectedOut)
-            return 2;
-        return errors.str() == failedText ? 0 : 3;
-    });
+    const int result = startUnprivilegedWithoutSample();
     ::chmod(dir.path().c_str(), 0755);
     EXPECT_EQ(result, 0);
     EXPECT_FALSE(dir.exists("prog.CFG"));
