@@ -36,6 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
                       PrefixCase{"\xC4\xE9x", "\xC4\xE9", true},
                       PrefixCase{"\xC4\xE9x", "\xC4\xC9", false}));
 
+TEST(HasPrefixNullTest, NullTextIsEmptyAndNullKeywordMatchesNothing) {
+    EXPECT_TRUE(hasPrefix(nullptr, ""));
+    EXPECT_FALSE(hasPrefix(nullptr, "A"));
+    EXPECT_FALSE(hasPrefix("A", nullptr));
+    EXPECT_FALSE(hasPrefix(nullptr, nullptr));
+}
+
 TEST(KeywordIndexOfTest, FirstMatchingKeywordInListOrderWins) {
     EXPECT_EQ(keywordIndexOf("EDITORPRE=x", {"EDITOR", "EDITORPRE"}), 0);
     EXPECT_EQ(keywordIndexOf("EDITORPRE=x", {"EDITORPRE", "EDITOR"}), 0);
