@@ -124,6 +124,5 @@ void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining) {
         // A body that had no line still gets its one entry, which nothing reads.
         blockPositions_.push_back(reader_.position());
     }
-    info.blockOffsets.assign(blockPositions_.begin(),
-                             blockPositions_.begin() + static_cast<std::ptrdiff_t>(entries));
+    info.blockOffsets.assign(blockPositions_.data(), entries);
 }

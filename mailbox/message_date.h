@@ -4,14 +4,15 @@
 #include <string_view>
 
 // A packed date and time. Every field keeps its value modulo its width; the all-zero value is
-// the date of a message without a "Date:" line. Compared to the minute.
+// the date of a message without a "Date:" line. Compared to the minute. Byte-sized units keep
+// it at 6 bytes, so that it and the record's two flags share one 8-byte slot.
 struct MessageDate {
-    unsigned yearCode : 8; // the year plus 56, modulo 256
-    unsigned month : 4;    // 1 to 12; 0 when the month name was not recognised
-    unsigned day : 5;
-    unsigned hour : 5; // todayEnd holds 25
-    unsigned minute : 6;
-    unsigned second : 6; // kept, never compared
+    std::uint8_t yearCode : 8; // the year plus 56, modulo 256
+    std::uint8_t month : 4;    // 1 to 12; 0 when the month name was not recognised
+    std::uint8_t day : 5;
+    std::uint8_t hour : 5; // todayEnd holds 25
+    std::uint8_t minute : 6;
+    std::uint8_t second : 6; // kept, never compared
 
     MessageDate() : yearCode(0), month(0), day(0), hour(0), minute(0), second(0) {}
 };

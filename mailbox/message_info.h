@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailbox/block_offsets.h"
 #include "mailbox/body_line.h"
 #include "mailbox/message_date.h"
 
@@ -22,12 +23,15 @@ public:
     MessageInfo(MessageInfo&&) = default;
     MessageInfo& operator=(MessageInfo&&) = default;
 
+    // Every message keeps one record, so the fields are laid out without holes.
     std::int64_t headerOffset = 0;
     // Entry j is the byte position of body line 50 * j; at least one entry.
-    std::vector<std::int64_t> blockOffsets;
+    BlockOffsets blockOffsets;
     std::int32_t headerLineCount = 0;
     std::int32_t bodyLineCount = 0;
     std::int32_t bodyWidth = 0;
+    // The number of the body line held first in loadedBodyLines.
+    std::int32_t firstLoadedLine = 0;
 
     std::optional<std::string> sender;
     std::optional<std::string> from;
@@ -43,7 +47,6 @@ public:
     std::unique_ptr<std::vector<BodyLine>> loadedBodyLines;
     // Item i is header line i; may hold fewer than headerLineCount lines.
     std::unique_ptr<std::vector<std::string>> loadedHeaderLines;
-    std::int32_t firstLoadedLine = 0;
 
     void releaseBodyLines();
     void releaseHeaderLines();
