@@ -49,13 +49,14 @@ void TMessagesCollection::scanFile() {
 }
 
 // One sort after the scan gives the order that inserting one by one would give, since no two
-// messages compare equal.
+// messages compare equal. The list gives back its growth room first, so that the room and the
+// sort's keys are not held at the same time.
 void TMessagesCollection::orderMessages() {
-    sortMessages(messages_);
     try {
         messages_.shrink_to_fit();
     } catch (const std::bad_alloc&) {
     }
+    sortMessages(messages_);
 }
 
 void TMessagesCollection::loadBodyLines(std::int32_t index, std::int32_t firstLine,
@@ -73,26 +74,31 @@ void TMessagesCollection::loadBodyLines(std::int32_t index, std::int32_t firstLi
     }
 }
 
+// Frees the loaded lines outside the lines lo to hi - 1; with none left nothing is loaded.
+void TMessagesCollection::trimLoadedLines(MessageInfo& info, std::int64_t lo, std::int64_t hi) {
+    if (!info.loadedBodyLines) {
+        return;
+    }
+    std::vector<BodyLine>& loaded = *info.loadedBodyLines;
+    std::int64_t loadedFirst = info.firstLoadedLine;
+    if (loadedFirst + static_cast<std::int64_t>(loaded.size()) > hi) {
+        loaded.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, hi - loadedFirst)));
+    }
+    if (!loaded.empty() && loadedFirst < lo) {
+        auto drop =
+            std::min<std::int64_t>(lo - loadedFirst, static_cast<std::int64_t>(loaded.size()));
+        loaded.erase(loaded.begin(), loaded.begin() + drop);
+        info.firstLoadedLine = static_cast<std::int32_t>(loadedFirst + drop);
+    }
+    if (loaded.empty()) {
+        info.releaseBodyLines();
+    }
+}
+
 void TMessagesCollection::loadBlocks(MessageInfo& info, std::int64_t firstLine,
                                      std::int64_t lastLine) {
-    std::int64_t lo = firstLine / blockLines * blockLines;
-    std::int64_t hi = lastLine / blockLines * blockLines + blockLines;
-    if (info.loadedBodyLines) {
-        std::vector<BodyLine>& loaded = *info.loadedBodyLines;
-        std::int64_t loadedFirst = info.firstLoadedLine;
-        if (loadedFirst + static_cast<std::int64_t>(loaded.size()) > hi) {
-            loaded.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, hi - loadedFirst)));
-        }
-        if (!loaded.empty() && loadedFirst < lo) {
-            auto drop =
-                std::min<std::int64_t>(lo - loadedFirst, static_cast<std::int64_t>(loaded.size()));
-            loaded.erase(loaded.begin(), loaded.begin() + drop);
-            info.firstLoadedLine = static_cast<std::int32_t>(loadedFirst + drop);
-        }
-        if (loaded.empty()) {
-            info.releaseBodyLines();
-        }
-    }
+    trimLoadedLines(info, firstLine / blockLines * blockLines,
+                    lastLine / blockLines * blockLines + blockLines);
     if (info.bodyLineCount == 0) {
         return;
     }

@@ -55,6 +55,7 @@ private:
     bool validIndex(std::int32_t index) const { return index >= 0 && index < messageCount(); }
     void scanFile();
     void orderMessages();
+    static void trimLoadedLines(MessageInfo& info, std::int64_t lo, std::int64_t hi);
     void loadBlocks(MessageInfo& info, std::int64_t firstLine, std::int64_t lastLine);
     void readHeaderLines(MessageInfo& info);
     // Reads blocks first to end - 1 in one pass, filling a block that the file can no longer
