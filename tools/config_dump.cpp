@@ -3,7 +3,6 @@
 
 #include "app/configuration.h"
 #include "app/settings.h"
-#include "compose/alias_table.h"
 
 #include <cstdio>
 #include <string>
@@ -50,7 +49,6 @@ int main(int argc, char** argv) {
     const bool found =
         loadConfiguration(argv[1], read, [&aliases](const char* name, const char* address) {
             aliases.emplace_back(name, address);
-            addAlias(name, address);
         });
     if (!found) {
         std::printf("configurationFound=0\n");
