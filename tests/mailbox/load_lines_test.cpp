@@ -69,6 +69,42 @@ TEST_F(LoadLinesTest, BlocksInFrontAreInsertedBeforeTheLoadedOnes) {
     expectLoaded(a, 0, 100);
 }
 
+// The same bytes with "line" written as "LINE": a line read again after the rewrite shows it.
+std::string upperCased(std::string text) {
+    for (std::size_t at = text.find("line "); at != std::string::npos;
+         at = text.find("line ", at + 1)) {
+        text.replace(at, 4, "LINE");
+    }
+    return text;
+}
+
+TEST_F(LoadLinesTest, NarrowerRangeTrimsBothEndsWithoutReadingAgain) {
+    TMessagesCollection messages(file.path());
+    MessageInfo& a = messages.messageAt(0);
+    messages.loadBodyLines(0, 0, 119);
+    expectLoaded(a, 0, 150);
+    file.rewrite(upperCased(numberedMessage("a", 120) + numberedMessage("b", 40)));
+    messages.loadBodyLines(0, 60, 70);
+    // Lines 50 to 99 stay as they were loaded.
+    expectLoaded(a, 50, 50);
+}
+
+TEST_F(LoadLinesTest, BlockInFrontIsReadAndTheKeptBlockIsNot) {
+    TMessagesCollection messages(file.path());
+    MessageInfo& a = messages.messageAt(0);
+    messages.loadBodyLines(0, 60, 119);
+    expectLoaded(a, 50, 100);
+    file.rewrite(upperCased(numberedMessage("a", 120) + numberedMessage("b", 40)));
+    messages.loadBodyLines(0, 10, 70);
+    ASSERT_NE(a.loadedBodyLines, nullptr);
+    EXPECT_EQ(a.firstLoadedLine, 0);
+    ASSERT_EQ(a.loadedBodyLines->size(), 100u);
+    EXPECT_EQ((*a.loadedBodyLines)[0].text, "LINE 0");
+    EXPECT_EQ((*a.loadedBodyLines)[49].text, "LINE 49");
+    EXPECT_EQ((*a.loadedBodyLines)[50].text, "line 50");
+    EXPECT_EQ((*a.loadedBodyLines)[99].text, "line 99");
+}
+
 TEST_F(LoadLinesTest, RangeOverThreeBlocksLoadsThemInOnePass) {
     TMessagesCollection messages(file.path());
     MessageInfo& a = messages.messageAt(0);
