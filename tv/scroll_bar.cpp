@@ -41,27 +41,39 @@ void TScrollBar::draw() {
     drawWithThumbAt(range().thumbPosition(length()));
 }
 
+TScreenCell TScrollBar::cellFor(int position, int thumb) {
+    const int len = length();
+    if (position == 0) {
+        return {static_cast<std::uint8_t>(isVertical() ? glyphUp : glyphLeft),
+                static_cast<std::uint8_t>(getColor(2))};
+    }
+    if (position == len - 1) {
+        return {static_cast<std::uint8_t>(isVertical() ? glyphDown : glyphRight),
+                static_cast<std::uint8_t>(getColor(2))};
+    }
+    if (position == thumb) {
+        return {static_cast<std::uint8_t>(glyphThumb), static_cast<std::uint8_t>(getColor(3))};
+    }
+    return {static_cast<std::uint8_t>(thumb < 0 ? glyphEmptyTrack : glyphTrack),
+            static_cast<std::uint8_t>(getColor(1))};
+}
+
+// A vertical bar is written cell by cell, so its height is not bounded by a draw buffer.
 void TScrollBar::drawWithThumbAt(int thumb) {
     const int len = length();
-    const auto track = static_cast<std::uint8_t>(getColor(1));
-    const auto arrows = static_cast<std::uint8_t>(getColor(2));
-    const auto thumbColor = static_cast<std::uint8_t>(getColor(3));
-    TDrawBuffer b;
-    b.moveChar(0, thumb < 0 ? glyphEmptyTrack : glyphTrack, track, len);
-    b.moveChar(0, isVertical() ? glyphUp : glyphLeft, arrows, 1);
-    if (len > 1) {
-        b.moveChar(len - 1, isVertical() ? glyphDown : glyphRight, arrows, 1);
-    }
-    if (thumb > 0 && thumb < len - 1) {
-        b.moveChar(thumb, glyphThumb, thumbColor, 1);
-    }
     if (isVertical()) {
         for (int y = 0; y < len; ++y) {
-            writeBuf(0, y, 1, 1, &b[y]);
+            const TScreenCell cell = cellFor(y, thumb);
+            writeBuf(0, y, 1, 1, &cell);
         }
-    } else {
-        writeLine(0, 0, len, 1, b);
+        return;
     }
+    const int shown = std::min(len, TDrawBuffer::maxViewWidth);
+    TDrawBuffer b;
+    for (int x = 0; x < shown; ++x) {
+        b[x] = cellFor(x, thumb);
+    }
+    writeLine(0, 0, shown, 1, b);
 }
 
 const TPalette& TScrollBar::getPalette() const {

@@ -46,6 +46,8 @@ public:
 private:
     TScrollRange range() const;
     int positionOf(TPoint local) const { return isVertical() ? local.y : local.x; }
+    // The glyph and colour of cell `position` with the thumb at `thumb` (-1: none).
+    TScreenCell cellFor(int position, int thumb);
     void drawWithThumbAt(int thumb);
     void trackThumb(TEvent& event);
     void repeatStep(TEvent& event, TScrollPart part);

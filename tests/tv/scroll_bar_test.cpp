@@ -51,6 +51,17 @@ TEST_F(ScrollBarTest, AnEmptyRangeShowsAFullTrackWithoutThumb) {
     EXPECT_EQ(rowOf(*horizontal, 0), "\x11\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\xB2\x10");
 }
 
+TEST(TallScrollBarTest, ABarTallerThanADrawBufferIsDrawnToItsLastCell) {
+    ScriptedRoot root(TRect(0, 0, 2, 700));
+    auto* bar = root.insert(std::make_unique<TScrollBar>(TRect(0, 0, 1, 700)));
+    bar->setParams(9, 0, 9, 3, 1);
+    // Value at the maximum: the thumb sits just above the down arrow, the track fills the rest.
+    EXPECT_EQ(bar->cellAt(0, 699)->glyph, 0x1F);
+    EXPECT_EQ(bar->cellAt(0, 698)->glyph, 0xFE);
+    EXPECT_EQ(bar->cellAt(0, 600)->glyph, 0xB1);
+    EXPECT_EQ(bar->cellAt(0, 0)->glyph, 0x1E);
+}
+
 TEST_F(ScrollBarTest, AChangedValueIsBroadcastOnce) {
     vertical->setValue(5);
     ASSERT_EQ(recorder->seen.size(), 1u);
