@@ -202,7 +202,7 @@ int main(int argc, char** argv) {
     // The 100,000-line message goes beside the mailbox, which lies outside the repository.
     std::string directory = path;
     std::size_t slash = directory.rfind('/');
-    directory = slash == std::string::npos ? "." : directory.substr(0, slash + 1);
+    directory = slash == std::string::npos ? "." : directory.substr(0, slash);
     std::string loadPath = directory + "/scan-bench-" + std::to_string(::getpid()) + ".ELM";
     double load = blockLoadMicroseconds(loadPath);
     std::printf("loadBodyLines of lines 50000-50019 of a 100,000-line message: %.1f us\n", load);
