@@ -314,3 +314,107 @@ TEST_F(NestedMenuTest, EscInTheFirstLevelClosesTheWholeMenu) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(MenuTest, LeftInTheBarWrapsRoundAndDownDrops) {
+    screen.pushKey(kbF10);
+    screen.pushKey(kbLeft);
+    checkWhileOpen(
+        [&] { EXPECT_EQ(attrLetters(screen, 0, kLetters, 0, 18), "nnhnnnnSHSSSSSSSSn"); });
+    screen.pushKey(kbDown);
+    screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmReply}));
+}
+
+TEST_F(MenuTest, HomeAndEndGoToTheFirstAndLastItem) {
+    screen.pushKey(kbAltF);
+    screen.pushKey(kbEnd);
+    screen.pushKey(kbUp);
+    screen.pushKey(kbEnter);
+    screen.pushKey(kbAltF);
+    screen.pushKey(kbHome);
+    screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmAbout, cmOpen}));
+}
+
+TEST_F(MenuTest, AltLetterSwitchesToAnotherMenuWhileOneIsOpen) {
+    screen.pushKey(kbAltF);
+    screen.pushKey(kbAltM);
+    checkWhileOpen([&] {
+        EXPECT_EQ(screen.rowText(2, 7, 12), " │ Reply    ");
+        EXPECT_EQ(screen.rowText(3, 1, 4), "░░░░");
+    });
+    screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmReply}));
+}
+
+TEST_F(MenuTest, ShortcutOfAnyItemClosesTheOpenMenuAndIssuesIt) {
+    screen.pushKey(kbAltM);
+    screen.pushKey(kbF4);
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmSend}));
+    EXPECT_EQ(screen.rowText(2, 7, 4), "░░░░");
+}
+
+TEST_F(MenuTest, F10WhileAMenuIsOpenClosesIt) {
+    screen.pushKey(kbAltF);
+    screen.pushKey(kbF10);
+    app.pump();
+    EXPECT_TRUE(app.commands.empty());
+    EXPECT_EQ(screen.rowText(2, 1, 4), "░░░░");
+    EXPECT_EQ(attrLetters(screen, 0, kLetters, 0, 7), "nnhnnnn");
+}
+
+TEST(MenuPlacement, BoxThatWouldLeaveTheScreenIsShiftedLeft) {
+    TestApp narrow(30, 25, withMenu());
+    narrow.screen.pushKey(kbAltM);
+    narrow.screen.pushAction([&] {
+        narrow.flushScreen();
+        // 28 columns wide under an item at column 7: moved left to end at the screen's edge.
+        EXPECT_EQ(narrow.screen.rowText(1), "░░ ┌────────────────────────┐ ");
+        EXPECT_EQ(narrow.screen.rowText(3), "░░ │ Reply to Sender  Alt-S │ ");
+    });
+    narrow.screen.pushKey(kbEsc);
+    narrow.pump();
+    EXPECT_EQ(narrow.screen.rowText(1), "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+}
+
+TEST_F(DisabledMenuTest, ArrowsStopOnADisabledItemAndItsShortcutIsIgnoredWhileOpen) {
+    screen.pushKey(kbAltM);
+    screen.pushKey(kbDown);
+    screen.pushKey(kbUp); // back onto the disabled Reply: not skipped
+    screen.pushKey(kbAltR);
+    checkWhileOpen([&] {
+        EXPECT_EQ(attrLetters(screen, 2, kLetters, 9, 3), "XXX");
+        EXPECT_EQ(attrLetters(screen, 3, kLetters, 9, 3), "nnn");
+    });
+    screen.pushKey(kbEnter); // does nothing
+    screen.pushKey(kbDown);
+    screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmReplySender}));
+}
+
+TEST_F(DisabledMenuTest, ReleaseOnADisabledItemKeepsTheMenuOpen) {
+    screen.pushClick({9, 0});
+    screen.pushClick({12, 2});
+    checkWhileOpen([&] { EXPECT_EQ(screen.rowText(2, 7, 12), " │ Reply    "); });
+    screen.pushClick({12, 3});
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmReplySender}));
+}
+
+TEST_F(DisabledMenuTest, StatusKeyWhileAMenuIsOpenClosesItAndIsIssued) {
+    screen.pushKey(kbAltF);
+    screen.pushKey(kbAltF3);
+    app.pump();
+    // Alt-F3 closed the window: only the background is left on the desktop.
+    EXPECT_EQ(TProgram::deskTop->count(), 1);
+    EXPECT_EQ(screen.rowText(2, 1, 4), "░░░░");
+}
+
+} // namespace
