@@ -1,6 +1,7 @@
 #include "tv/button.h"
 
 #include "tv/group.h"
+#include "tv/hot_letter.h"
 #include "tv/keys.h"
 
 #include <algorithm>
@@ -13,19 +14,6 @@ const TPalette buttonPalette("\x0A\x0B\x0C\x0D\x0E\x0E\x0E\x0F");
 constexpr char glyphShadowTop = '\xDC';
 constexpr char glyphShadowSide = '\xDB';
 constexpr char glyphShadowBottom = '\xDF';
-
-char upper(unsigned char c) {
-    return static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
-}
-
-// The letter between the first pair of ~ marks, in upper case, or 0.
-char hotLetter(std::string_view text) {
-    const auto mark = text.find('~');
-    if (mark == std::string_view::npos || mark + 1 >= text.size()) {
-        return 0;
-    }
-    return upper(static_cast<unsigned char>(text[mark + 1]));
-}
 
 } // namespace
 
@@ -91,16 +79,11 @@ const TPalette& TButton::getPalette() const {
 }
 
 bool TButton::takesKey(const TEvent& event) const {
-    const char letter = hotLetter(title);
-    const std::uint16_t key = event.keyDown.keyCode;
-    if (letter != 0 && key == getAltCode(letter)) {
+    if (picksHotLetter(event, hotLetter(title), owner)) {
         return true;
     }
-    const bool plain = event.keyDown.charCode != 0 && key == event.keyDown.charCode;
-    if (letter != 0 && plain && owner != nullptr && owner->phase == Phase::postProcess &&
-        upper(event.keyDown.charCode) == letter) {
-        return true;
-    }
+    const bool plain =
+        event.keyDown.charCode != 0 && event.keyDown.keyCode == event.keyDown.charCode;
     return (state & sfFocused) && plain && event.keyDown.charCode == ' ';
 }
 

@@ -1,25 +1,13 @@
 #include "tv/label.h"
 
 #include "tv/group.h"
+#include "tv/hot_letter.h"
 #include "tv/keys.h"
 
 namespace {
 
 // Colours: 1 normal, 2 lit, 3 hot letter, 4 hot letter while lit.
 const TPalette labelPalette("\x07\x08\x09\x09");
-
-char upper(unsigned char c) {
-    return static_cast<char>((c >= 'a' && c <= 'z') ? c - 'a' + 'A' : c);
-}
-
-// The letter between the first pair of ~ marks, in upper case, or 0.
-char hotLetter(std::string_view text) {
-    const auto mark = text.find('~');
-    if (mark == std::string_view::npos || mark + 1 >= text.size()) {
-        return 0;
-    }
-    return upper(static_cast<unsigned char>(text[mark + 1]));
-}
 
 } // namespace
 
@@ -53,15 +41,7 @@ void TLabel::handleEvent(TEvent& event) {
     if (event.what == evMouseDown) {
         focusLink(event);
     } else if (event.what == evKeyDown) {
-        const char letter = hotLetter(text);
-        if (letter == 0) {
-            return;
-        }
-        const std::uint16_t key = event.keyDown.keyCode;
-        const bool plain = event.keyDown.charCode != 0 && key == event.keyDown.charCode;
-        if (key == getAltCode(letter) ||
-            (plain && owner != nullptr && owner->phase == Phase::postProcess &&
-             upper(event.keyDown.charCode) == letter)) {
+        if (picksHotLetter(event, hotLetter(text), owner)) {
             focusLink(event);
         }
     } else if (event.what == evBroadcast && link != nullptr &&
