@@ -14,10 +14,6 @@ struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
 
-unsigned char foldCase(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
 std::string joinPath(const std::string& directory, const char* name) {
     std::string path = directory;
     if (path.empty() || path.back() != '/') {
@@ -54,22 +50,17 @@ bool entryLess(const TFileEntry& a, const TFileEntry& b) {
 } // namespace
 
 bool fileNameLess(std::string_view a, std::string_view b) {
-    const bool foldedLess =
-        std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return foldCase(static_cast<unsigned char>(x)) <
-                   foldCase(static_cast<unsigned char>(y));
-        });
-    if (foldedLess) {
-        return true;
+    const auto foldedLess = [](std::string_view x, std::string_view y) {
+        return std::lexicographical_compare(x.begin(), x.end(), y.begin(), y.end(),
+                                            [](char p, char q) {
+                                                return foldCase(static_cast<unsigned char>(p)) <
+                                                       foldCase(static_cast<unsigned char>(q));
+                                            });
+    };
+    if (foldedLess(a, b) || foldedLess(b, a)) {
+        return foldedLess(a, b);
     }
-    const bool foldedGreater =
-        std::lexicographical_compare(b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) {
-            return foldCase(static_cast<unsigned char>(x)) <
-                   foldCase(static_cast<unsigned char>(y));
-        });
-    if (foldedGreater) {
-        return false;
-    }
+    // Names equal but for case keep a fixed order.
     return a < b;
 }
 

@@ -3,15 +3,12 @@
 #include "tv/directory_listing.h"
 #include "tv/group.h"
 #include "tv/keys.h"
+#include "tv/wildcard.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-
-unsigned char foldCase(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
 
 bool startsWithFolded(std::string_view name, std::string_view prefix) {
     if (prefix.size() > name.size()) {

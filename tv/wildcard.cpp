@@ -4,10 +4,6 @@
 
 namespace {
 
-unsigned char foldCase(unsigned char c) {
-    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
-}
-
 bool sameLetter(char a, char b) {
     return foldCase(static_cast<unsigned char>(a)) == foldCase(static_cast<unsigned char>(b));
 }
@@ -41,6 +37,10 @@ bool globMatch(std::string_view pattern, std::string_view name) {
 }
 
 } // namespace
+
+unsigned char foldCase(unsigned char c) {
+    return (c >= 'a' && c <= 'z') ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
 
 bool wildcardMatch(std::string_view pattern, std::string_view name) {
     if (globMatch(pattern, name)) {

@@ -9,3 +9,6 @@ bool wildcardMatch(std::string_view pattern, std::string_view name);
 
 // True when the text holds '*' or '?'.
 bool isWild(std::string_view text);
+
+// A byte as names are compared: a-z as A-Z, every other byte as it is.
+unsigned char foldCase(unsigned char c);
