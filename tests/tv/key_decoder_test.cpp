@@ -495,6 +495,33 @@ TEST(KeyDecoder, DoubleClickNeedsTheSameButton) {
     EXPECT_EQ(right.mouse.eventFlags, 0);
 }
 
+TEST(KeyDecoder, ExtraMouseButtonsAreNoClicks) {
+    KeyDecoder decoder;
+    TEvent ev;
+    // Back and forward buttons (128, 129), pressed and released, in both report forms.
+    decoder.feed("\x1b[<128;5;5M\x1b[<128;5;5m\x1b[<129;5;5M\x1b[M\xa0!!", 0);
+    EXPECT_FALSE(decoder.next(ev, 0));
+    EXPECT_FALSE(decoder.hasPending());
+    TEvent left = mouse(decoder, "\x1b[<0;5;5M", 10);
+    EXPECT_EQ(left.what, evMouseDown);
+    EXPECT_EQ(left.mouse.buttons, mbLeftButton);
+    EXPECT_EQ(left.mouse.eventFlags, 0) << "the extra presses count for no first click";
+}
+
+TEST(KeyDecoder, AMoveWithNoButtonDownReleasesTheHeldButtons) {
+    KeyDecoder decoder;
+    mouse(decoder, "\x1b[<0;5;5M", 0);
+    mouse(decoder, "\x1b[<2;5;5M", 5);
+    // The releases went astray; the terminal now reports a move with no button.
+    TEvent move = mouse(decoder, "\x1b[<35;6;5M", 10);
+    EXPECT_EQ(move.what, evMouseMove);
+    EXPECT_EQ(move.mouse.buttons, 0);
+    TEvent wheel = mouse(decoder, "\x1b[<64;6;5M", 20);
+    EXPECT_EQ(wheel.mouse.buttons, 0);
+    TEvent drag = mouse(decoder, "\x1b[<34;7;5M", 30);
+    EXPECT_EQ(drag.mouse.buttons, mbRightButton);
+}
+
 TEST(KeyDecoder, X10MouseReports) {
     KeyDecoder decoder;
     TEvent down = mouse(decoder, "\x1b[M !!", 0);

@@ -590,10 +590,11 @@ bool KeyDecoder::sgrMouse(std::string_view params, bool release, TEvent& ev) {
 }
 
 // code: the button code of xterm's reports (buttons 0-2, 3 = released in the X10 form,
-// +4 Shift, +8 Alt, +16 Ctrl, +32 motion, +64 wheel); x and y count from 1.
+// +4 Shift, +8 Alt, +16 Ctrl, +32 motion, +64 wheel); x and y count from 1. The extra buttons
+// (+128: back, forward) are no buttons of ours, so they must not pass for a left click.
 void KeyDecoder::mouseEvent(int code, int x, int y, bool release, TEvent& ev) {
     ev = TEvent{};
-    if (code < 0)
+    if (code < 0 || (code & 128) != 0)
         return;
     ev.mouse.where = TPoint{x > 1 ? x - 1 : 0, y > 1 ? y - 1 : 0};
     Mods m{(code & 4) != 0, (code & 8) != 0, (code & 16) != 0};
@@ -614,8 +615,12 @@ void KeyDecoder::mouseEvent(int code, int x, int y, bool release, TEvent& ev) {
     if (code & 32) {
         ev.what = evMouseMove;
         ev.mouse.eventFlags = meMouseMoved;
+        // A move with no button down means that every button is up, whatever release the
+        // terminal failed to report.
         if (button != 0)
             heldButtons_ |= button;
+        else
+            heldButtons_ = 0;
         ev.mouse.buttons = heldButtons_;
         return;
     }
