@@ -209,26 +209,6 @@ constexpr char sampleText[] =
     "EDITORPOST=                   ; and after the edited name\r\n"
     "ALIAS=Sample=someone@example.com";
 
-} // namespace
-
-bool loadConfiguration(const std::string& programPath, Settings& target,
-                       const AliasHandler& onAlias) {
-    const ProgramPath parts = ProgramPath::split(programPath);
-    const int fd = openRegularFile(parts.configurationFile());
-    if (fd < 0)
-        return false;
-    ConfigLineReader reader(fd);
-    Line line;
-    while (reader.next(line))
-        applyLine(line, target, onAlias);
-    ::close(fd);
-    finishDirectory(target.RECPATH, parts.directory);
-    finishDirectory(target.SENDPATH, parts.directory);
-    return true;
-}
-
-namespace {
-
 // No configuration: leave a sample in its place and let the user read why the program stops.
 void offerSample(const std::string& programPath, std::istream& in, std::ostream& out,
                  std::ostream& err) {
@@ -248,6 +228,22 @@ void offerSample(const std::string& programPath, std::istream& in, std::ostream&
 }
 
 } // namespace
+
+bool loadConfiguration(const std::string& programPath, Settings& target,
+                       const AliasHandler& onAlias) {
+    const ProgramPath parts = ProgramPath::split(programPath);
+    const int fd = openRegularFile(parts.configurationFile());
+    if (fd < 0)
+        return false;
+    ConfigLineReader reader(fd);
+    Line line;
+    while (reader.next(line))
+        applyLine(line, target, onAlias);
+    ::close(fd);
+    finishDirectory(target.RECPATH, parts.directory);
+    finishDirectory(target.SENDPATH, parts.directory);
+    return true;
+}
 
 void readConfiguration(const std::string& programPath, std::istream& in, std::ostream& out,
                        std::ostream& err) {
