@@ -34,25 +34,18 @@ Loaded load(const std::string& content) {
     return result;
 }
 
+// The field of a key, as a text; MULTIUSER as "0" or "1".
 std::string field(const Settings& s, const std::string& key) {
     if (key == "MULTIUSER")
         return s.MULTIUSER ? "1" : "0";
-    if (key == "USER")
-        return s.USER;
-    if (key == "MAILS")
-        return s.MAILS;
-    if (key == "SIGN")
-        return s.SIGN;
-    if (key == "RECPATH")
-        return s.RECPATH;
-    if (key == "SENDPATH")
-        return s.SENDPATH;
-    if (key == "EDITOR")
-        return s.EDITOR;
-    if (key == "EDITORPRE")
-        return s.EDITORPRE;
-    if (key == "EDITORPOST")
-        return s.EDITORPOST;
+    const std::pair<const char*, const char*> texts[] = {
+        {"USER", s.USER},           {"MAILS", s.MAILS},          {"SIGN", s.SIGN},
+        {"RECPATH", s.RECPATH},     {"SENDPATH", s.SENDPATH},    {"EDITOR", s.EDITOR},
+        {"EDITORPRE", s.EDITORPRE}, {"EDITORPOST", s.EDITORPOST}};
+    for (const auto& [name, text] : texts) {
+        if (key == name)
+            return text;
+    }
     ADD_FAILURE() << "no field " << key;
     return {};
 }
