@@ -118,8 +118,11 @@ void TFileDialog::handleEvent(TEvent& event) {
         case cmFileOpen:
         case cmFileReplace:
         case cmFileClear:
-            endModal(event.message.command);
-            clearEvent(event);
+            // Only a modal run ends here; a modeless dialog leaves the command to its owner.
+            if (state & sfModal) {
+                endModal(event.message.command);
+                clearEvent(event);
+            }
             break;
         default:
             break;

@@ -455,3 +455,20 @@ TEST_F(FileDialogOnScreenTest, AFileChosenEndsTheDialogWithoutABox) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileDialogOnScreenTest, AModelessDialogPassesItsResultOnInsteadOfEndingTheProgram) {
+    open();
+    TFileDialog* modeless = TProgram::deskTop->insert(std::move(dialog));
+    for (const TEvent& e : typed("new.elm")) {
+        app.screen.pushEvent(e);
+    }
+    app.screen.pushKey(kbEnter);
+    // The program runs on to the end of its script; the command reaches the application.
+    EXPECT_TRUE(app.runScript());
+    EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmFileOpen});
+    EXPECT_EQ(modeless->getFileName(), top + "/new.elm");
+}
+
+} // namespace
