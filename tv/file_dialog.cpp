@@ -158,6 +158,10 @@ bool TFileDialog::valid(std::uint16_t command) {
     if (!TDialog::valid(command)) {
         return false;
     }
+    // Closing the dialog or quitting the program chooses no file.
+    if (command == cmClose || command == cmQuit) {
+        return true;
+    }
     const std::string name = getFileName();
     if (name.empty()) {
         reportError("Invalid file name.");

@@ -472,3 +472,25 @@ TEST_F(FileDialogOnScreenTest, AModelessDialogPassesItsResultOnInsteadOfEndingTh
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileDialogOnScreenTest, AModelessDialogHoldingAWildcardLetsTheProgramQuit) {
+    open();
+    TProgram::deskTop->insert(std::move(dialog));
+    app.screen.pushCommand(cmQuit);
+    // The program ends at the quit, before the script runs out, and shows no box.
+    EXPECT_FALSE(app.runScript());
+    EXPECT_EQ(screenText().find("Invalid"), std::string::npos);
+}
+
+TEST_F(FileDialogOnScreenTest, AModelessDialogHoldingANameItWouldRefuseStillCloses) {
+    open();
+    TFileDialog* modeless = TProgram::deskTop->insert(std::move(dialog));
+    modeless->fileName->setText("nowhere/at/all.elm");
+    modeless->close();
+    EXPECT_EQ(TProgram::deskTop->indexOf(modeless), -1);
+    EXPECT_EQ(screenText().find("Invalid"), std::string::npos);
+}
+
+} // namespace
