@@ -640,13 +640,15 @@ void TView::writeBuf(int x, int y, int w, int h, const TScreenCell* cells) {
 }
 
 void TView::writeChar(int x, int y, char c, std::uint8_t color, int count) {
+    count = std::min(count, TDrawBuffer::maxViewWidth);
     TDrawBuffer b;
     b.moveChar(0, c, mapColor(color), count);
     writeBuf(x, y, count, 1, b.data());
 }
 
 void TView::writeLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
-    TRect area(x, y, x + w, y + h);
+    // A view wider than a draw buffer (a very wide terminal) shows only what the buffer holds.
+    TRect area(x, y, x + std::min(w, TDrawBuffer::maxViewWidth), y + h);
     area.intersect(getExtent());
     if (area.isEmpty()) {
         return;

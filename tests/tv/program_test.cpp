@@ -381,3 +381,96 @@ TEST(ProgramLoop, MoveWithoutAButtonStopsTheRepeat) {
 }
 
 } // namespace
+
+namespace {
+
+// Keeps, in order, the name of every view that saw a key, and which phase it was in.
+struct PhaseLog {
+    std::vector<std::string> seen;
+};
+
+class PhaseView : public TView {
+public:
+    PhaseView(const TRect& r, std::string name, std::uint16_t opts, PhaseLog& log)
+        : TView(r), name_(std::move(name)), log_(log) {
+        options |= opts;
+    }
+    void handleEvent(TEvent& event) override {
+        TView::handleEvent(event);
+        if (event.what == evKeyDown) {
+            log_.seen.push_back(name_);
+        }
+    }
+
+private:
+    std::string name_;
+    PhaseLog& log_;
+};
+
+TEST(ProgramRouting, FocusedEventsGoPreProcessThenFocusedThenPostProcess) {
+    TestApp app(40, 12);
+    PhaseLog log;
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "", wnNoNumber);
+    w->insert(new PhaseView(TRect(1, 1, 2, 2), "post", ofPostProcess, log));
+    w->insert(new PhaseView(TRect(2, 1, 3, 2), "focused", ofSelectable, log));
+    w->insert(new PhaseView(TRect(3, 1, 4, 2), "pre", ofPreProcess, log));
+    app.insertWindow(w);
+    app.screen.pushKey('k');
+    app.pump();
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"pre", "focused", "post"}));
+}
+
+TEST(ProgramRouting, FocusedViewWithBothOptionsSeesAKeyThreeTimes) {
+    TestApp app(40, 12);
+    PhaseLog log;
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "", wnNoNumber);
+    w->insert(new PhaseView(TRect(1, 1, 2, 2), "button",
+                            ofSelectable | ofPreProcess | ofPostProcess, log));
+    app.insertWindow(w);
+    app.screen.pushKey('k');
+    app.pump();
+    EXPECT_EQ(log.seen, (std::vector<std::string>{"button", "button", "button"}));
+}
+
+// Counts the mouse presses that reach it.
+class PressCounter : public TView {
+public:
+    explicit PressCounter(const TRect& r) : TView(r) {}
+    void handleEvent(TEvent& event) override {
+        if (event.what == evMouseDown) {
+            ++presses;
+            clearEvent(event);
+        }
+    }
+    int presses = 0;
+};
+
+TEST(ProgramRouting, PressOnADisabledViewIsDroppedNotPassedToTheViewBehind) {
+    TestApp app(40, 12);
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "", wnNoNumber);
+    auto* behind = new PressCounter(TRect(1, 1, 10, 5));
+    auto* front = new PressCounter(TRect(1, 1, 10, 5));
+    w->insert(behind);
+    w->insert(front);
+    app.insertWindow(w);
+    front->setState(sfDisabled, true);
+    app.screen.pushClick({3, 3}); // window row 2, column 3: inside both
+    app.pump();
+    EXPECT_EQ(front->presses, 0);
+    EXPECT_EQ(behind->presses, 0);
+    front->setState(sfDisabled, false);
+    app.screen.pushClick({3, 3});
+    app.pump();
+    EXPECT_EQ(front->presses, 1);
+    EXPECT_EQ(behind->presses, 0);
+}
+
+TEST(ProgramDrawing, ScreenWiderThanADrawBufferIsDrawnSafely) {
+    TestApp app(TDrawBuffer::maxViewWidth + 88, 10);
+    app.flushScreen();
+    EXPECT_EQ(app.screen.rowText(1, 0, 3), "░░░");
+    EXPECT_EQ(app.screen.rowText(1, TDrawBuffer::maxViewWidth - 2, 2), "░░");
+    EXPECT_EQ(app.screen.rowText(9, 0, 11), " Alt-X Exit");
+}
+
+} // namespace
