@@ -2,6 +2,7 @@
 
 #include "temp_dir.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -14,9 +15,22 @@ constexpr uid_t nobody = 65534;
 
 int waitFor(pid_t child) {
     int status = 0;
+    // Only an interrupted wait is tried again; any other failure would repeat for ever.
     while (::waitpid(child, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
     }
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+// Ends the child with check's result. An exception must not carry the child back into the
+// test runner, which would then run the remaining tests a second time.
+[[noreturn]] void finishChild(const std::function<int()>& check) {
+    try {
+        ::_exit(check());
+    } catch (...) {
+        ::_exit(254);
+    }
 }
 
 bool dropPrivileges() {
@@ -34,7 +48,7 @@ int runUnprivileged(const std::function<int()>& check) {
     if (child == 0) {
         if (!dropPrivileges())
             ::_exit(255);
-        ::_exit(check());
+        finishChild(check);
     }
     const int code = waitFor(child);
     return code == 255 ? -1 : code;
@@ -46,7 +60,7 @@ int runInChild(const std::function<int()>& check, unsigned timeoutSeconds) {
         return -1;
     if (child == 0) {
         ::alarm(timeoutSeconds);
-        ::_exit(check());
+        finishChild(check);
     }
     return waitFor(child);
 }

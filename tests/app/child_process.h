@@ -6,11 +6,11 @@
 
 // Runs check in a forked child that first drops to an unprivileged uid and gid (65534) when
 // running as root, so that file permissions bite. Returns the child's exit code (check's
-// result), or -1 when the child died or could not drop its privileges.
+// result; 254 when check threw), or -1 when the child died or could not drop its privileges.
 int runUnprivileged(const std::function<int()>& check);
 
-// Runs check in a forked child and gives its result; -1 when the child died (a signal, an
-// alarm after timeoutSeconds).
+// Runs check in a forked child and gives its result (254 when check threw); -1 when the child
+// died (a signal, an alarm after timeoutSeconds).
 int runInChild(const std::function<int()>& check, unsigned timeoutSeconds);
 
 struct ProgramResult {
