@@ -31,10 +31,10 @@ const TPalette& THistory::getPalette() const {
     return historyPalette;
 }
 
-THistoryWindow* THistory::initHistoryWindow(const TRect& bounds) {
+std::unique_ptr<THistoryWindow> THistory::initHistoryWindow(const TRect& bounds) {
     auto window = std::make_unique<THistoryWindow>(bounds, historyId);
     window->helpCtx = link != nullptr ? link->helpCtx : hcNoContext;
-    return window.release();
+    return window;
 }
 
 void THistory::recordHistory(std::string_view text) {
@@ -55,7 +55,7 @@ void THistory::openList() {
     r.b.y += 7;
     r.intersect(owner->getExtent());
     r.b.y -= 1;
-    std::unique_ptr<THistoryWindow> window(initHistoryWindow(r));
+    std::unique_ptr<THistoryWindow> window = initHistoryWindow(r);
     if (!window) {
         return;
     }

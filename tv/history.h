@@ -3,6 +3,7 @@
 #include "tv/view.h"
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 
 class TInputLine;
@@ -19,7 +20,8 @@ public:
     void draw() override;
     const TPalette& getPalette() const override;
     void handleEvent(TEvent& event) override;
-    virtual THistoryWindow* initHistoryWindow(const TRect& bounds);
+    // Makes the popup; the caller runs it and owns it.
+    virtual std::unique_ptr<THistoryWindow> initHistoryWindow(const TRect& bounds);
     virtual void recordHistory(std::string_view text);
     void shutDown() override;
 

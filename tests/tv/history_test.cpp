@@ -19,7 +19,7 @@ namespace {
 class WatchedHistory : public THistory {
 public:
     using THistory::THistory;
-    THistoryWindow* initHistoryWindow(const TRect& bounds) override {
+    std::unique_ptr<THistoryWindow> initHistoryWindow(const TRect& bounds) override {
         popupBounds = bounds;
         return THistory::initHistoryWindow(bounds);
     }
