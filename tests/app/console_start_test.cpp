@@ -224,6 +224,15 @@ TEST_F(ConsoleStartTest, FifoNamedLikeTheFileNeitherBlocksNorIsReplaced) {
     EXPECT_TRUE(S_ISFIFO(status.st_mode));
 }
 
+TEST_F(ConsoleStartTest, LinkToADeviceIsLikeAMissingFile) {
+    ASSERT_EQ(::symlink("/dev/null", dir.file("prog.CFG").c_str()), 0);
+    start("prog");
+    EXPECT_EQ(out.str(), missingText(dir.file("prog.CFG"), "prog"));
+    EXPECT_EQ(err.str(), failedText);
+    EXPECT_FALSE(settings.configurationFound);
+    EXPECT_STREQ(settings.RECPATH, "");
+}
+
 TEST_F(ConsoleStartTest, LinkToARegularFileIsRead) {
     dir.write("real.cfg", "USER=linked\n");
     ASSERT_EQ(::symlink(dir.file("real.cfg").c_str(), dir.file("prog.CFG").c_str()), 0);
