@@ -4,6 +4,7 @@
 #include "tv/platform/cp437.h"
 #include "tv/platform/program_runner.h"
 #include "tv/platform/terminal_rescue.h"
+#include "tv/platform/write_all.h"
 
 #include <algorithm>
 #include <array>
@@ -71,18 +72,6 @@ int pairNumber(int foreground, int background, int colours) {
     return (background * colours + foreground) ^ 7;
 }
 
-void writeAll(const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = write(outputFd, bytes, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
-
 bool terminalSize(TPoint& size) {
     winsize ws{};
     if (ioctl(outputFd, TIOCGWINSZ, &ws) != 0 || ws.ws_col == 0 || ws.ws_row == 0)
@@ -112,7 +101,8 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
     if (!isatty(inputFd) || !isatty(outputFd))
         throw std::runtime_error("standard input and output must be a terminal");
     chooseLocale(asciiOnly);
-    decoder_ = KeyDecoder(utf8_);
+    // What the keyboard sends follows the locale, also where the screen keeps to ASCII.
+    decoder_ = KeyDecoder(codesetIsUtf8());
 
     int pipeFds[2];
     if (pipe(pipeFds) != 0)
@@ -295,9 +285,9 @@ void CursesPlatform::setMouse(bool on) {
     if (!mouse_)
         return;
     if (on)
-        writeAll(mouseOn, sizeof mouseOn - 1);
+        writeAll(outputFd, mouseOn, sizeof mouseOn - 1);
     else
-        writeAll(mouseOff, sizeof mouseOff - 1);
+        writeAll(outputFd, mouseOff, sizeof mouseOff - 1);
 }
 
 bool CursesPlatform::waitEvent(TEvent& event, int timeoutMs) {

@@ -1,5 +1,7 @@
 #include "tv/platform/terminal_rescue.h"
 
+#include "tv/platform/write_all.h"
+
 #include <algorithm>
 #include <array>
 #include <cerrno>
@@ -33,18 +35,6 @@ struct State {
 };
 
 State state;
-
-void writeAll(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        ssize_t n = write(fd, bytes, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return;
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-}
 
 void onFatalSignal(int signal) {
     int savedErrno = errno;
