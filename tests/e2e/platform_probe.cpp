@@ -36,7 +36,16 @@ std::string describe(const TEvent& ev) {
     return line;
 }
 
-void drawAll(Platform& platform, const std::vector<std::string>& log, bool ascii) {
+// Row 6: sixteen cells, cell i in background colour i and foreground colour 15 - i.
+void drawColours(Platform& platform) {
+    std::vector<TScreenCell> cells(16);
+    for (int i = 0; i < 16; ++i)
+        cells[static_cast<std::size_t>(i)] = TScreenCell{
+            static_cast<std::uint8_t>('A' + i), static_cast<std::uint8_t>(i << 4 | (15 - i))};
+    platform.writeRow(0, 6, cells.data(), 16);
+}
+
+void drawAll(Platform& platform, const std::vector<std::string>& log, bool ascii, bool cursor) {
     TPoint size = platform.screenSize();
     for (int y = 0; y < size.y; ++y)
         putText(platform, y, "");
@@ -52,10 +61,11 @@ void drawAll(Platform& platform, const std::vector<std::string>& log, bool ascii
                 TScreenCell{static_cast<std::uint8_t>(row * 64 + i), 0x07};
         platform.writeRow(0, 2 + row, cells.data(), 64);
     }
+    drawColours(platform);
     int y = 7;
     for (auto it = log.rbegin(); it != log.rend() && y < size.y; ++it, ++y)
         putText(platform, y, *it);
-    platform.setCursor(TPoint{0, 0}, false);
+    platform.setCursor(TPoint{12, 6}, cursor);
     platform.flush();
 }
 
@@ -67,7 +77,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<Platform> platform =
         ascii ? std::make_unique<CursesPlatform>(true) : makeCursesPlatform();
     std::vector<std::string> log;
-    drawAll(*platform, log, ascii);
+    bool cursor = false; // 'c' shows and hides the cursor at column 12 of row 6
+    drawAll(*platform, log, ascii, cursor);
     for (;;) {
         TEvent ev;
         if (!platform->waitEvent(ev, -1))
@@ -82,6 +93,11 @@ int main(int argc, char** argv) {
             case 's':
                 std::raise(SIGSEGV);
                 break;
+            case 'c':
+                cursor = !cursor;
+                log.push_back(cursor ? "CURSOR ON" : "CURSOR OFF");
+                drawAll(*platform, log, ascii, cursor);
+                continue;
             case 'r': {
                 platform->suspend();
                 // 3 tells that the program found the terminal in its ordinary modes.
@@ -90,7 +106,7 @@ int main(int argc, char** argv) {
                                                    "-q ' echo ' && exit 3; exit 4"});
                 platform->resume();
                 log.push_back("RUN STATUS " + std::to_string(status));
-                drawAll(*platform, log, ascii);
+                drawAll(*platform, log, ascii, cursor);
                 continue;
             }
             default:
@@ -102,6 +118,6 @@ int main(int argc, char** argv) {
         log.push_back(describe(ev));
         if (log.size() > 16)
             log.erase(log.begin());
-        drawAll(*platform, log, ascii);
+        drawAll(*platform, log, ascii, cursor);
     }
 }

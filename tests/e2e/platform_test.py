@@ -66,6 +66,91 @@ def cells_with_charset(line):
     return "".join(out)
 
 
+def cell_styles(capture):
+    """The rows of a capture-pane -e screen as lists of (character, style), style being
+    (foreground, background, bold, reverse) with None for the terminal's default colour.
+    tmux writes only what changed since the cell before, also across rows, so the state
+    runs on through the whole capture."""
+    fg, bg, bold, reverse = None, None, False, False
+    rows = []
+    for line in capture.split("\n"):
+        cells = []
+        i = 0
+        while i < len(line):
+            if line[i] == "\x1b" and line[i + 1:i + 2] == "[":
+                end = i + 2
+                while end < len(line) and not ("@" <= line[end] <= "~"):
+                    end += 1
+                params = [int(p) if p else 0 for p in line[i + 2:end].split(";")]
+                if line[end:end + 1] == "m":
+                    fg, bg, bold, reverse = apply_sgr(params, fg, bg, bold, reverse)
+                i = end + 1
+                continue
+            cells.append((line[i], (fg, bg, bold, reverse)))
+            i += 1
+        rows.append(cells)
+    return rows
+
+
+def apply_sgr(params, fg, bg, bold, reverse):
+    k = 0
+    while k < len(params):
+        p = params[k]
+        if p == 0:
+            fg, bg, bold, reverse = None, None, False, False
+        elif p == 1:
+            bold = True
+        elif p == 22:
+            bold = False
+        elif p == 7:
+            reverse = True
+        elif p == 27:
+            reverse = False
+        elif 30 <= p <= 37:
+            fg = p - 30
+        elif 90 <= p <= 97:
+            fg = p - 90 + 8
+        elif p == 39:
+            fg = None
+        elif 40 <= p <= 47:
+            bg = p - 40
+        elif 100 <= p <= 107:
+            bg = p - 100 + 8
+        elif p == 49:
+            bg = None
+        elif p in (38, 48) and k + 2 < len(params) and params[k + 1] == 5:
+            if p == 38:
+                fg = params[k + 2]
+            else:
+                bg = params[k + 2]
+            k += 2
+        k += 1
+    return fg, bg, bold, reverse
+
+
+# The probe's row 6: cell i has PC background i and PC foreground 15 - i. The PC numbers blue
+# 1, red 4 and brown 6 where the terminal has red 1, blue 4 and yellow 3; 8-15 are the bright
+# ones. Written out per cell as the terminal must show them: (foreground, background).
+SIXTEEN_COLOURS = [(15, 0), (11, 4), (13, 2), (9, 6), (14, 1), (10, 5), (12, 3), (8, 7),
+                   (7, 8), (3, 12), (5, 10), (1, 14), (6, 9), (2, 13), (4, 11), (0, 15)]
+# Eight colours: bright foregrounds by bold, bright backgrounds lose their brightness.
+EIGHT_COLOURS = [(7, 0, True), (3, 4, True), (5, 2, True), (1, 6, True), (6, 1, True),
+                 (2, 5, True), (4, 3, True), (0, 7, True), (7, 0, False), (3, 4, False),
+                 (5, 2, False), (1, 6, False), (6, 1, False), (2, 5, False), (4, 3, False),
+                 (0, 7, False)]
+# No colours: a coloured background is reverse video, a bright foreground bold.
+MONOCHROME = [(True, False), (True, True), (True, True), (True, True), (True, True),
+              (True, True), (True, True), (True, True), (False, False), (False, True),
+              (False, True), (False, True), (False, True), (False, True), (False, True),
+              (False, True)]
+COLOUR_ROW = 6
+COLOUR_LETTERS = "ABCDEFGHIJKLMNOP"
+
+
+def rows_of(screen, count=25):
+    return (screen.split("\n") + [""] * count)[:count]
+
+
 # tmux key name -> what the probe shows: PC key code, character, modifier state.
 KEYS = [
     ("F1", "KEY 3B00 CHAR 00 STATE 0000"),
@@ -124,6 +209,10 @@ class ProbeTest(unittest.TestCase, TerminalChecks):
     def started(self, *wrapper_argv, title=TITLE, probe_args=()):
         session = self.start(*wrapper_argv, probe_args=probe_args)
         session.wait_for_row(0, title)
+        # The terminal may show the top of a screen before the rest has come; the colour row
+        # comes after the title and the glyph rows, so once it is there they are too.
+        session.wait_for(lambda screen: rows_of(screen)[COLOUR_ROW].startswith(COLOUR_LETTERS),
+                         what="the colour row")
         return session
 
     def test_every_byte_shows_as_its_glyph(self):
@@ -167,21 +256,62 @@ class ProbeTest(unittest.TestCase, TerminalChecks):
         session = self.started()
         self.assert_program_owns_terminal(session)
         session.send_bytes(b"\x1b[<0;10;5M\x1b[<0;10;5m\x1b[<0;10;5M")
-        session.wait_for_row(FIRST_LOG_ROW, "MOUSE 0001 AT 9,4 BUTTONS 1 FLAGS 2 WHEEL 0")
-        self.assertEqual(session.row(FIRST_LOG_ROW + 1).rstrip(),
-                         "MOUSE 0002 AT 9,4 BUTTONS 1 FLAGS 0 WHEEL 0")
-        self.assertEqual(session.row(FIRST_LOG_ROW + 2).rstrip(),
-                         "MOUSE 0001 AT 9,4 BUTTONS 1 FLAGS 0 WHEEL 0")
+        # Newest first: the second press is a double click.
+        expected = ["MOUSE 0001 AT 9,4 BUTTONS 1 FLAGS 2 WHEEL 0",
+                    "MOUSE 0002 AT 9,4 BUTTONS 1 FLAGS 0 WHEEL 0",
+                    "MOUSE 0001 AT 9,4 BUTTONS 1 FLAGS 0 WHEEL 0"]
+        log_rows = slice(FIRST_LOG_ROW, FIRST_LOG_ROW + 3)
+        session.wait_for(lambda screen: [r.rstrip() for r in rows_of(screen)[log_rows]] == expected,
+                         what="the three mouse events")
         session.send_bytes(b"\x1b[<32;12;6M")
         session.wait_for_row(FIRST_LOG_ROW, "MOUSE 0004 AT 11,5 BUTTONS 1 FLAGS 1 WHEEL 0")
         session.send_bytes(b"\x1b[<65;3;3M")
         session.wait_for_row(FIRST_LOG_ROW, "MOUSE 0020 AT 2,2 BUTTONS 1 FLAGS 0 WHEEL 2")
 
+    def colour_cells(self, session):
+        row = cell_styles(session.run_tmux("capture-pane", "-p", "-e", "-t", "main"))[COLOUR_ROW]
+        self.assertEqual("".join(ch for ch, _ in row[:16]), COLOUR_LETTERS)
+        return [style for _, style in row[:16]]
+
+    def test_sixteen_colours_in_the_terminals_order(self):
+        session = self.started()
+        for i, (style, (fg, bg)) in enumerate(zip(self.colour_cells(session), SIXTEEN_COLOURS)):
+            self.assertEqual(style[:2], (fg, bg), "cell %d" % i)
+            self.assertFalse(style[3], "cell %d is not reversed" % i)
+
+    def test_eight_colours_with_bold(self):
+        session = self.started("env", "TERM=xterm", title="PROBE READY 80x25 COLOURS 8")
+        for i, (style, expected) in enumerate(zip(self.colour_cells(session), EIGHT_COLOURS)):
+            self.assertEqual(style[:3], expected, "cell %d" % i)
+
+    def test_monochrome_reverse_and_bold(self):
+        session = self.started("env", "TERM=vt220", title="PROBE READY 80x25 COLOURS 0")
+        for i, (style, (bold, reverse)) in enumerate(zip(self.colour_cells(session), MONOCHROME)):
+            self.assertEqual(style[2:], (bold, reverse), "cell %d" % i)
+            self.assertEqual(style[:2], (None, None), "cell %d has no colour" % i)
+
+    def test_cursor_shown_where_the_program_puts_it(self):
+        session = self.started()
+        self.assertEqual(session.pane_format("#{cursor_flag}"), "0", "hidden at the start")
+        session.send_keys("c")
+        session.wait_for_row(FIRST_LOG_ROW, "CURSOR ON")
+        self.assertEqual(session.pane_format("#{cursor_flag} #{cursor_x} #{cursor_y}"), "1 12 6")
+        session.send_keys("c")
+        session.wait_for_row(FIRST_LOG_ROW, "CURSOR OFF")
+        self.assertEqual(session.pane_format("#{cursor_flag}"), "0")
+
+    def test_ascii_screen_still_reads_utf8_keys(self):
+        # The screen keeps to ASCII, but the locale says the keyboard sends UTF-8.
+        session = self.started(title="PROBE READY 80x25 COLOURS 16 ASCII", probe_args=["--ascii"])
+        session.send_text("é")
+        session.wait_for_row(FIRST_LOG_ROW, "KEY 0082 CHAR 82 STATE 0000")
+
     def test_resize_arrives_as_screen_changed(self):
         session = self.started()
         session.resize(100, 30)
-        session.wait_for_row(0, "PROBE READY 100x30 COLOURS 16")
-        self.assertEqual(session.row(FIRST_LOG_ROW).rstrip(), "COMMAND 57")
+        # The log row is drawn after the title, so the title is there once the log row is.
+        session.wait_for_row(FIRST_LOG_ROW, "COMMAND 57")
+        self.assertEqual(session.row(0).rstrip(), "PROBE READY 100x30 COLOURS 16")
         session.resize(60, 20)
         session.wait_for_row(0, "PROBE READY 60x20 COLOURS 16")
 
