@@ -91,6 +91,31 @@ TEST(CursesPlatform, OneTerminalOneOwner) {
     EXPECT_EQ(child.exitCode(), 0);
 }
 
+TEST(CursesPlatform, ATerminalThatGoesAwayAsksOnceToQuit) {
+    PtyChild child("xterm-256color", TPoint{80, 25}, [] {
+        signal(SIGHUP, SIG_IGN); // so that the hang-up itself ends nothing
+        CursesPlatform platform;
+        writeText(platform, 0, 0, "READY");
+        platform.flush();
+        TEvent ev;
+        if (!platform.waitEvent(ev, 5000))
+            return 10;
+        if (ev.what != evCommand || ev.message.command != cmQuit)
+            return 11;
+        // Nothing more comes, and the wait still keeps its time instead of spinning.
+        std::uint64_t start = platform.clockMs();
+        if (platform.waitEvent(ev, 100))
+            return 12;
+        if (platform.clockMs() - start < 100)
+            return 13;
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.waitFor("READY"));
+    child.hangUp();
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
 TEST(CursesPlatform, DrawsReadsKeysFollowsResizeAndGivesTheTerminalBack) {
     PtyChild child("xterm-256color", TPoint{100, 30}, [] {
         termios before{};

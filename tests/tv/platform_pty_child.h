@@ -116,6 +116,12 @@ public:
         ws.ws_row = static_cast<unsigned short>(size.y);
         ioctl(master_, TIOCSWINSZ, &ws);
     }
+    // The terminal goes away, as when its window is closed.
+    void hangUp() {
+        if (master_ >= 0)
+            close(master_);
+        master_ = -1;
+    }
     // The terminal's modes as the child left them.
     bool modes(termios& out) const { return tcgetattr(master_, &out) == 0; }
     std::string takeOutput() {
