@@ -213,6 +213,46 @@ TEST_F(WindowTest, NextBringsTheRearmostForwardAndPrevSendsTheCurrentBack) {
     EXPECT_EQ(TProgram::deskTop->at(3), static_cast<TView*>(TProgram::deskTop->background));
 }
 
+TEST_F(WindowTest, CtrlRightMovesEightAndHomeAndPgUpJumpToTheTopLeft) {
+    app.screen.pushKey(kbCtrlF5);
+    app.screen.pushKey(kbCtrlRight);
+    app.screen.pushAction([&] { EXPECT_EQ(win->origin, (TPoint{18, 5})); });
+    app.screen.pushKey(kbHome);
+    app.screen.pushKey(kbPgUp);
+    app.screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(win->getBounds(), TRect(0, 0, 30, 10));
+}
+
+TEST_F(WindowTest, WhileDraggingTheHelpContextIsDragging) {
+    std::uint16_t during = hcNoContext;
+    app.screen.pushKey(kbCtrlF5);
+    app.screen.pushAction([&] { during = app.getHelpCtx(); });
+    app.screen.pushKey(kbEnter);
+    app.pump();
+    EXPECT_EQ(during, hcDragging);
+    EXPECT_EQ(app.getHelpCtx(), hcNoContext);
+}
+
+TEST_F(WindowTest, SelectedWindowEnablesOnlyTheCommandsItAllows) {
+    auto* fixed = new TWindow(TRect(0, 0, 30, 10), "F", 2);
+    fixed->flags = wfClose;
+    app.insertWindow(fixed);
+    EXPECT_TRUE(TView::commandEnabled(cmClose));
+    EXPECT_TRUE(TView::commandEnabled(cmNext));
+    EXPECT_FALSE(TView::commandEnabled(cmZoom));
+    EXPECT_FALSE(TView::commandEnabled(cmResize));
+    // F5 does nothing to it, and Ctrl-F5 starts no drag.
+    app.screen.pushKey(kbF5);
+    app.screen.pushKey(kbCtrlF5);
+    app.screen.pushKey(kbRight);
+    app.pump();
+    EXPECT_EQ(fixed->getBounds(), TRect(0, 0, 30, 10));
+    win->select();
+    EXPECT_TRUE(TView::commandEnabled(cmZoom));
+    EXPECT_TRUE(TView::commandEnabled(cmResize));
+}
+
 TEST(WindowLimits, SizeLimitsAreTheMinimumAndTheOwnerSize) {
     TestApp app(80, 25);
     auto* w = new TWindow(TRect(0, 0, 30, 10), "", wnNoNumber);
