@@ -1,5 +1,6 @@
 #include "tv/directory_listing.h"
 
+#include "tv/file_path.h"
 #include "tv/wildcard.h"
 
 #include <algorithm>
@@ -13,15 +14,6 @@ namespace {
 struct DirCloser {
     void operator()(DIR* dir) const { closedir(dir); }
 };
-
-std::string joinPath(const std::string& directory, const char* name) {
-    std::string path = directory;
-    if (path.empty() || path.back() != '/') {
-        path += '/';
-    }
-    path += name;
-    return path;
-}
 
 bool isRoot(const std::string& directory) {
     return std::all_of(directory.begin(), directory.end(), [](char c) { return c == '/'; }) &&

@@ -24,10 +24,6 @@ std::string withoutTrailingSlash(std::string_view path) {
     return std::string(path);
 }
 
-std::string joined(const std::string& directory, std::string_view name) {
-    return directory + (directory.back() == '/' ? "" : "/") + std::string(name);
-}
-
 // A name that may be created or opened: its directory exists and the name itself is a
 // proper file name.
 bool validFileName(const std::string& path) {
@@ -98,7 +94,7 @@ void TFileDialog::addButtons(std::uint16_t aOptions) {
 }
 
 void TFileDialog::readDirectory() {
-    infoPane_->setPath(joined(directory, wildCard));
+    infoPane_->setPath(joinPath(directory, wildCard));
     fileList->readDirectory(directory, wildCard);
 }
 

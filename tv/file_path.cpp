@@ -109,6 +109,15 @@ std::string expandPath(std::string_view base, std::string_view name) {
     return result.empty() ? std::string("/") : result;
 }
 
+std::string joinPath(std::string_view directory, std::string_view name) {
+    std::string path(directory);
+    if (path.empty() || path.back() != '/') {
+        path += '/';
+    }
+    path += name;
+    return path;
+}
+
 bool isDirectoryPath(const std::string& path) {
     struct stat info {};
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);

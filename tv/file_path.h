@@ -13,6 +13,9 @@ std::string currentDirectory();
 // slashes merged and no trailing slash except for the root itself.
 std::string expandPath(std::string_view base, std::string_view name);
 
+// `name` in `directory`, with one '/' between them.
+std::string joinPath(std::string_view directory, std::string_view name);
+
 // True when the path names an existing directory (links followed).
 bool isDirectoryPath(const std::string& path);
 

@@ -44,6 +44,13 @@ TEST(PathPartsTest, SplitsDirectoryNameAndExtension) {
     EXPECT_EQ(extensionPart("*.ELM"), ".ELM");
 }
 
+TEST(JoinPathTest, PutsOneSlashBetween) {
+    EXPECT_EQ(joinPath("/home/ann", "x.elm"), "/home/ann/x.elm");
+    EXPECT_EQ(joinPath("/home/ann/", "*.ELM"), "/home/ann/*.ELM");
+    EXPECT_EQ(joinPath("/", ".."), "/..");
+    EXPECT_EQ(joinPath("", "x"), "/x");
+}
+
 TEST(CurrentDirectoryTest, IsTheProcessDirectory) {
     char buffer[PATH_MAX];
     ASSERT_NE(getcwd(buffer, sizeof buffer), nullptr);
