@@ -53,6 +53,19 @@ void TestApp::pump() {
     flushScreen();
 }
 
+KeyRecorder::KeyRecorder(const TRect& r, std::uint16_t context) : TView(r) {
+    options |= ofSelectable;
+    helpCtx = context;
+}
+
+void KeyRecorder::handleEvent(TEvent& event) {
+    TView::handleEvent(event);
+    if (event.what == evKeyDown) {
+        keys.push_back(event.keyDown.keyCode);
+        clearEvent(event);
+    }
+}
+
 std::string attrLetters(const MemoryPlatform& screen, int y,
                         const std::map<std::uint8_t, char>& letters, int x, int count) {
     std::string out;

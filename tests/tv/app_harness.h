@@ -37,6 +37,15 @@ private:
     static MemoryPlatform* lastMade;
 };
 
+// A selectable view that keeps, in order, the keys that reach it.
+class KeyRecorder : public TView {
+public:
+    explicit KeyRecorder(const TRect& r, std::uint16_t context = hcNoContext);
+    void handleEvent(TEvent& event) override;
+
+    std::vector<std::uint16_t> keys;
+};
+
 // Attribute letters of a row of the screen, given a letter for each attribute ('?' for others).
 std::string attrLetters(const MemoryPlatform& screen, int y,
                         const std::map<std::uint8_t, char>& letters, int x = 0, int count = -1);

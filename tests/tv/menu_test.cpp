@@ -50,20 +50,6 @@ const std::map<std::uint8_t, char> kLetters = {
     {0x08, 's'}, // shadow
 };
 
-// A selectable view that keeps the keys that reach it.
-class KeyRecorder : public TView {
-public:
-    explicit KeyRecorder(const TRect& r) : TView(r) { options |= ofSelectable; }
-    void handleEvent(TEvent& event) override {
-        TView::handleEvent(event);
-        if (event.what == evKeyDown) {
-            keys.push_back(event.keyDown.keyCode);
-            clearEvent(event);
-        }
-    }
-    std::vector<std::uint16_t> keys;
-};
-
 class MenuTest : public ::testing::Test {
 protected:
     TestApp app{80, 25, withMenu()};

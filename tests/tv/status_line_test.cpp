@@ -35,22 +35,6 @@ const std::map<std::uint8_t, char> kLetters = {
     {0x70, 'n'}, {0x78, 'x'}, {0x74, 'h'}, {0x20, 'S'}, {0x24, 'H'},
 };
 
-class KeyRecorder : public TView {
-public:
-    KeyRecorder(const TRect& r, std::uint16_t context) : TView(r) {
-        options |= ofSelectable;
-        helpCtx = context;
-    }
-    void handleEvent(TEvent& event) override {
-        TView::handleEvent(event);
-        if (event.what == evKeyDown) {
-            keys.push_back(event.keyDown.keyCode);
-            clearEvent(event);
-        }
-    }
-    std::vector<std::uint16_t> keys;
-};
-
 class StatusLineTest : public ::testing::Test {
 protected:
     TestApp app{60, 20, withStatusLine()};

@@ -82,30 +82,26 @@ void MemoryPlatform::pushText(const std::string& text) {
     }
 }
 
-void MemoryPlatform::pushMouseDown(TPoint where, std::uint8_t buttons, std::uint16_t flags) {
+void MemoryPlatform::pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons,
+                               std::uint16_t flags) {
     TEvent e;
-    e.what = evMouseDown;
+    e.what = what;
     e.mouse.where = where;
     e.mouse.buttons = buttons;
     e.mouse.eventFlags = flags;
     pushEvent(e);
 }
 
+void MemoryPlatform::pushMouseDown(TPoint where, std::uint8_t buttons, std::uint16_t flags) {
+    pushMouse(evMouseDown, where, buttons, flags);
+}
+
 void MemoryPlatform::pushMouseUp(TPoint where, std::uint8_t buttons) {
-    TEvent e;
-    e.what = evMouseUp;
-    e.mouse.where = where;
-    e.mouse.buttons = buttons;
-    pushEvent(e);
+    pushMouse(evMouseUp, where, buttons, 0);
 }
 
 void MemoryPlatform::pushMouseMove(TPoint where, std::uint8_t buttons) {
-    TEvent e;
-    e.what = evMouseMove;
-    e.mouse.where = where;
-    e.mouse.buttons = buttons;
-    e.mouse.eventFlags = meMouseMoved;
-    pushEvent(e);
+    pushMouse(evMouseMove, where, buttons, meMouseMoved);
 }
 
 void MemoryPlatform::pushWheel(TPoint where, std::uint8_t direction) {

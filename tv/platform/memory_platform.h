@@ -93,6 +93,8 @@ private:
         TPoint newSize;
     };
 
+    void pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons, std::uint16_t flags);
+
     std::vector<TScreenCell> grid_;
     TPoint size_;
     std::deque<Step> steps_;
