@@ -292,6 +292,19 @@ TEST_F(FileDialogTest, TypingInTheListSearchesByPrefix) {
     EXPECT_EQ(dialog->fileList->focused, 3);
 }
 
+TEST_F(FileDialogTest, AMoveInTheListStartsTheSearchAfresh) {
+    open();
+    // "o" finds Old.Elm; after Down the "i" is a search of its own and finds inbox.elm.
+    run({key(kbTab), key('o'), key(kbDown), key('i'), key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 0);
+}
+
+TEST_F(FileDialogTest, ALetterThatMatchesNothingLeavesTheFocus) {
+    open();
+    run({key(kbTab), key('w'), key('q'), key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 2);
+}
+
 TEST_F(FileDialogTest, TheInfoPaneShowsThePathAndTheFocusedEntry) {
     std::tm when{};
     when.tm_year = 2026 - 1900;
