@@ -116,6 +116,35 @@ TEST(CursesPlatform, ATerminalThatGoesAwayAsksOnceToQuit) {
     EXPECT_EQ(child.exitCode(), 0);
 }
 
+TEST(CursesPlatform, AResizeWhileSuspendedIsToldOnceAfterResume) {
+    PtyChild child("xterm-256color", TPoint{80, 25}, [] {
+        CursesPlatform platform;
+        platform.flush();
+        platform.suspend();
+        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "SUSPENDED\n", 10);
+        // The console is cooked again: the test's line arrives after its resize.
+        char line[16];
+        if (read(STDIN_FILENO, line, sizeof line) <= 0)
+            return 10;
+        platform.resume();
+        TEvent ev;
+        if (!platform.waitEvent(ev, 5000) || ev.what != evCommand ||
+            ev.message.command != cmScreenChanged)
+            return 11;
+        if (platform.screenSize() != TPoint{90, 20})
+            return 12;
+        // The window-change signal that came meanwhile makes no second one.
+        if (platform.waitEvent(ev, 100))
+            return 13;
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.waitFor("SUSPENDED"));
+    child.resize(TPoint{90, 20});
+    child.send("go\n");
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
 TEST(CursesPlatform, DrawsReadsKeysFollowsResizeAndGivesTheTerminalBack) {
     PtyChild child("xterm-256color", TPoint{100, 30}, [] {
         termios before{};

@@ -332,12 +332,8 @@ void CursesPlatform::waitForInput(int timeoutMs) {
         std::array<char, 64> drain{};
         while (read(wakeRead_, drain.data(), drain.size()) > 0) {
         }
-        if (!suspended_ && updateSize()) {
-            TEvent changed;
-            changed.what = evCommand;
-            changed.message.command = cmScreenChanged;
-            queued_.push_back(changed);
-        }
+        if (!suspended_)
+            followSize();
     }
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
         readInput();
@@ -354,10 +350,20 @@ void CursesPlatform::readInput() {
         return;
     // The terminal is gone: nobody can answer any more, so the program is asked to quit.
     inputClosed_ = true;
-    TEvent quit;
-    quit.what = evCommand;
-    quit.message.command = cmQuit;
-    queued_.push_back(quit);
+    queueCommand(cmQuit);
+}
+
+// A new size of the terminal is told to the program as a command.
+void CursesPlatform::followSize() {
+    if (updateSize())
+        queueCommand(cmScreenChanged);
+}
+
+void CursesPlatform::queueCommand(std::uint16_t command) {
+    TEvent ev;
+    ev.what = evCommand;
+    ev.message.command = command;
+    queued_.push_back(ev);
 }
 
 void CursesPlatform::suspend() {
@@ -376,12 +382,7 @@ void CursesPlatform::resume() {
     reset_prog_mode();
     suspended_ = false;
     cursorShape_ = -1;
-    if (updateSize()) {
-        TEvent changed;
-        changed.what = evCommand;
-        changed.message.command = cmScreenChanged;
-        queued_.push_back(changed);
-    }
+    followSize();
     repaintAll_ = true;
     setMouse(true);
 }

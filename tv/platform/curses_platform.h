@@ -42,6 +42,8 @@ private:
     void chooseLocale(bool asciiOnly);
     void startColours();
     bool updateSize();
+    void followSize();
+    void queueCommand(std::uint16_t command);
     void drawCell(int x, int y, const TScreenCell& cell);
     void placeCursor();
     void setMouse(bool on);
