@@ -38,7 +38,8 @@ bool cooked(const PtyChild& child) {
 }
 
 TEST(TerminalRescue, FatalSignalsRestoreTheTerminalThenTakeTheirCourse) {
-    for (int signal : {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGINT, SIGQUIT}) {
+    for (int signal :
+         {SIGTERM, SIGHUP, SIGSEGV, SIGABRT, SIGINT, SIGQUIT, SIGBUS, SIGFPE, SIGILL}) {
         PtyChild child("xterm", TPoint{80, 25}, [signal] {
             armRaw();
             raise(signal);
