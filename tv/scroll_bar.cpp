@@ -169,11 +169,11 @@ void TScrollBar::repeatStep(TEvent& event, TScrollPart part) {
     } while (mouseEvent(event, evMouseMove | evMouseAuto));
 }
 
-// The thumb follows the pointer while it stays within a cell of the bar; the value is set on
-// release, and a release farther away puts the thumb back.
+// The thumb follows the pointer while it stays within a cell of the bar, on every side; the
+// value is set on release, and a release farther away puts the thumb back.
 void TScrollBar::trackThumb(TEvent& event) {
     TRect near = getExtent();
-    near.grow(isVertical() ? 1 : 0, isVertical() ? 0 : 1);
+    near.grow(1, 1);
     const int original = range().thumbPosition(length());
     int thumb = original;
     bool inside = true;

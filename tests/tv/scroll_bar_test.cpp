@@ -144,6 +144,22 @@ TEST_F(ScrollBarTest, ReleasingTheThumbBesideTheBarStillCounts) {
     EXPECT_EQ(vertical->value, 9);
 }
 
+TEST_F(ScrollBarTest, ReleasingTheThumbOneCellPastTheEndStillCounts) {
+    // The bar covers rows 0 to 11; row 12 is a cell below its down arrow.
+    root.script = {ScriptedRoot::mouseEvent(evMouseMove, {10, 12}),
+                   ScriptedRoot::mouseEvent(evMouseUp, {10, 12})};
+    root.pressMouse(onVertical(1));
+    EXPECT_EQ(vertical->value, 9);
+}
+
+TEST_F(ScrollBarTest, ReleasingTheThumbTwoCellsPastTheEndPutsItBack) {
+    root.script = {ScriptedRoot::mouseEvent(evMouseMove, {10, 13}),
+                   ScriptedRoot::mouseEvent(evMouseUp, {10, 13})};
+    root.pressMouse(onVertical(1));
+    EXPECT_EQ(vertical->value, 0);
+    EXPECT_EQ(vertical->cellAt(0, 1)->glyph, 0xFE);
+}
+
 TEST_F(ScrollBarTest, TheWheelStepsThreeTimes) {
     TEvent wheel = ScriptedRoot::mouseEvent(evMouseWheel, onVertical(4));
     wheel.mouse.wheel = mwDown;
