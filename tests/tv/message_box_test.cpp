@@ -130,4 +130,52 @@ TEST_F(MessageBoxTest, BoxGoesAwayAndTheScreenIsRestored) {
     EXPECT_EQ(screen.rowText(10), before);
 }
 
+TEST_F(MessageBoxTest, EveryLineOfTheTextIsCentred) {
+    snapshot();
+    screen.pushKey(kbEsc);
+    messageBox("Wrenquill\ncompiled on\nDec 22 2026", mfInformation | mfYesButton);
+    ASSERT_EQ(seen.size(), 9u);
+    // The text runs in columns 3 to 37 of the box, 35 columns wide.
+    EXPECT_EQ(seen[2], "║" + std::string(15, ' ') + "Wrenquill" + std::string(14, ' ') + "║");
+    EXPECT_EQ(seen[3], "║" + std::string(14, ' ') + "compiled on" + std::string(13, ' ') + "║");
+    EXPECT_EQ(seen[4], "║" + std::string(14, ' ') + "Dec 22 2026" + std::string(13, ' ') + "║");
+}
+
+TEST_F(MessageBoxTest, TextOfThreeFullLinesKeepsTheUsualHeight) {
+    snapshot();
+    screen.pushKey(kbEsc);
+    messageBox(std::string(99, 'a'), mfError | mfOKButton);
+    ASSERT_EQ(seen.size(), 9u);
+    EXPECT_TRUE(seen[0].starts_with("╔═[■]")) << seen[0];
+    EXPECT_TRUE(seen[8].starts_with("╚═══")) << seen[8];
+}
+
+TEST_F(MessageBoxTest, AltF3InsideTheBoxGivesCancel) {
+    screen.pushKey(kbAltF3);
+    EXPECT_EQ(messageBox("?", mfConfirmation | mfYesButton | mfNoButton), cmCancel);
+}
+
+TEST(MessageBoxPlacement, CentredOnTheDesktopOfAnySizeOneRowAboveItsMiddle) {
+    TestApp app(100, 30);
+    int top = -1;
+    int left = -1;
+    app.screen.pushAction([&] {
+        app.flushScreen();
+        for (int y = 0; y < 30 && top < 0; ++y) {
+            for (int x = 0; x < 100; ++x) {
+                if (app.screen.rowText(y, x, 1) == "╔") {
+                    top = y;
+                    left = x;
+                    break;
+                }
+            }
+        }
+    });
+    app.screen.pushKey(kbEsc);
+    messageBox("?", mfWarning | mfOKButton);
+    // The desktop is 100 x 28: (100 - 40) / 2 = 30 and (28 - 9) / 2 = 9.
+    EXPECT_EQ(left, 30);
+    EXPECT_EQ(top, 9);
+}
+
 } // namespace
