@@ -507,3 +507,24 @@ TEST_F(FileDialogOnScreenTest, AModelessDialogHoldingANameItWouldRefuseStillClos
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileDialogOnScreenTest, ButtonsAndTheHistoryButtonInTheGrayDialogColours) {
+    open(fdOpenButton);
+    std::vector<std::uint8_t> seen;
+    app.screen.pushAction([&] {
+        // Open (default, not focused): hot letter, title, shadow; Cancel's title; the history
+        // button's side block and arrow.
+        for (TPoint p : {TPoint{38, 3}, TPoint{39, 3}, TPoint{45, 3}, TPoint{45, 4}, TPoint{37, 6},
+                         TPoint{31, 3}, TPoint{32, 3}}) {
+            seen.push_back(attr(p.x, p.y));
+        }
+    });
+    runOnDesktop({key(kbEsc)});
+    // Yellow on green, light cyan on green, black on light gray twice, black on green, green
+    // on light gray, black on green.
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x2E, 0x2B, 0x70, 0x70, 0x20, 0x72, 0x20}));
+}
+
+} // namespace
