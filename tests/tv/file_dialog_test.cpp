@@ -528,3 +528,25 @@ TEST_F(FileDialogOnScreenTest, ButtonsAndTheHistoryButtonInTheGrayDialogColours)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(FileDialogOnScreenTest, TheFocusedButtonIsWhiteAndTakesOverTheDefaultLook) {
+    open(fdOpenButton);
+    std::vector<std::uint8_t> seen;
+    auto take = [&] {
+        seen.push_back(attr(39, 3)); // Open's title
+        seen.push_back(attr(38, 6)); // Cancel's title
+    };
+    app.screen.pushKey(kbTab);
+    app.screen.pushKey(kbTab);
+    app.screen.pushAction(take);
+    app.screen.pushKey(kbTab);
+    app.screen.pushAction(take);
+    runOnDesktop({key(kbEsc)});
+    // Open focused: white on green, Cancel black on green; then Cancel focused and white,
+    // Open no longer the default: black on green.
+    EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x2F, 0x20, 0x20, 0x2F}));
+}
+
+} // namespace
