@@ -467,10 +467,6 @@ TEST_F(FileDialogOnScreenTest, AFileChosenEndsTheDialogWithoutABox) {
     EXPECT_EQ(dialog->getFileName(), top + "/inbox.elm");
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(FileDialogOnScreenTest, AModelessDialogPassesItsResultOnInsteadOfEndingTheProgram) {
     open();
     TFileDialog* modeless = TProgram::deskTop->insert(std::move(dialog));
@@ -483,10 +479,6 @@ TEST_F(FileDialogOnScreenTest, AModelessDialogPassesItsResultOnInsteadOfEndingTh
     EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmFileOpen});
     EXPECT_EQ(modeless->getFileName(), top + "/new.elm");
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(FileDialogOnScreenTest, AModelessDialogHoldingAWildcardLetsTheProgramQuit) {
     open();
@@ -506,10 +498,6 @@ TEST_F(FileDialogOnScreenTest, AModelessDialogHoldingANameItWouldRefuseStillClos
     EXPECT_EQ(screenText().find("Invalid"), std::string::npos);
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(FileDialogOnScreenTest, ButtonsAndTheHistoryButtonInTheGrayDialogColours) {
     open(fdOpenButton);
     std::vector<std::uint8_t> seen;
@@ -526,10 +514,6 @@ TEST_F(FileDialogOnScreenTest, ButtonsAndTheHistoryButtonInTheGrayDialogColours)
     // on light gray, black on green.
     EXPECT_EQ(seen, (std::vector<std::uint8_t>{0x2E, 0x2B, 0x70, 0x70, 0x20, 0x72, 0x20}));
 }
-
-} // namespace
-
-namespace {
 
 TEST_F(FileDialogOnScreenTest, TheFocusedButtonIsWhiteAndTakesOverTheDefaultLook) {
     open(fdOpenButton);
