@@ -119,8 +119,8 @@ MenuOutcome TMenuView::openSubMenu() {
         return outcome(MenuOutcome::Kind::none);
     }
     TRect item = getItemRect(current);
-    TPoint at = makeGlobal(isBar() ? TPoint{item.a.x, item.b.y} : TPoint{item.a.x, item.b.y});
-    at = home->makeLocal(at);
+    // Below the item, from its left edge, on the bar and in a box alike.
+    TPoint at = home->makeLocal(makeGlobal(TPoint{item.a.x, item.b.y}));
     TRect r(at.x, at.y, at.x, at.y);
     auto* box = new TMenuBox(r, current->subMenu.get(), this);
     box->placeWithin(home->getExtent());

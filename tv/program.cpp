@@ -70,8 +70,8 @@ constexpr char monochromePalette[] = "\x70"
 TProgram::TProgram(std::unique_ptr<Platform> aPlatform, TProgInit init)
     : TGroup(TRect(TPoint{0, 0}, aPlatform->screenSize())), platform_(std::move(aPlatform)) {
     application = this;
-    int colours = platform_->colourCount();
-    appPalette = colours >= 16 ? apColor : (colours >= 8 ? apColor : apMonochrome);
+    // Eight colours carry the colour scheme (bright ones as bold); fewer get monochrome.
+    appPalette = platform_->colourCount() >= 8 ? apColor : apMonochrome;
     showShadows = appPalette != apMonochrome;
     state = sfVisible | sfSelected | sfFocused | sfModal | sfExposed;
     options = 0;

@@ -2,22 +2,14 @@
 
 #include "tv/group.h"
 #include "tv/platform/platform.h"
+#include "tv/prog_init.h"
 
-#include <functional>
 #include <memory>
 
 class TDesktop;
 class TMenuBar;
 class TStatusLine;
 class TWindow;
-
-// The factories a program is built with; each is called with the whole screen's extent and
-// cuts out its own part. An empty one stands for the framework's default.
-struct TProgInit {
-    std::function<TStatusLine*(TRect)> createStatusLine;
-    std::function<TMenuBar*(TRect)> createMenuBar;
-    std::function<TDesktop*(TRect)> createDeskTop;
-};
 
 // Application palettes (TProgram::appPalette)
 constexpr int apColor = 0;
