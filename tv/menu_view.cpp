@@ -232,6 +232,10 @@ std::optional<MenuOutcome> TMenuView::handleMouse(TEvent& event, bool& open) {
     }
     TMenuItem* item = itemAt(where);
     if (item == nullptr) {
+        // Letting go over an empty part of the bar closes the menu.
+        if (isBar() && event.what == evMouseUp) {
+            return outcome(MenuOutcome::Kind::none);
+        }
         return std::nullopt;
     }
     if (event.what == evMouseUp) {

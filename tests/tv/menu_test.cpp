@@ -355,6 +355,25 @@ TEST_F(MenuTest, F10WhileAMenuIsOpenClosesIt) {
     EXPECT_EQ(attrLetters(screen, 0, kLetters, 0, 7), "nnhnnnn");
 }
 
+TEST_F(MenuTest, ReleaseOnTheBarOutsideAnyItemClosesTheMenu) {
+    screen.pushClick({50, 0});
+    app.pump();
+    EXPECT_EQ(attrLetters(screen, 0, kLetters, 0, 18), "nnhnnnnnhnnnnnnnnn");
+    // Closed: a shortcut works again.
+    screen.pushKey(kbF3);
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmOpen}));
+}
+
+TEST_F(MenuTest, ReleaseOnTheBarOutsideAnyItemWhileABoxIsOpenClosesEverything) {
+    screen.pushKey(kbAltF);
+    screen.pushClick({50, 0});
+    app.pump();
+    EXPECT_EQ(screen.rowText(2, 1, 4), "░░░░");
+    EXPECT_EQ(attrLetters(screen, 0, kLetters, 0, 18), "nnhnnnnnhnnnnnnnnn");
+    EXPECT_TRUE(app.commands.empty());
+}
+
 TEST(MenuPlacement, BoxThatWouldLeaveTheScreenIsShiftedLeft) {
     TestApp narrow(30, 25, withMenu());
     narrow.screen.pushKey(kbAltM);
