@@ -78,6 +78,24 @@ TEST(PaletteResolution, DesktopAndMenuColours) {
     EXPECT_EQ(app.getPalette().size(), 63);
 }
 
+TEST(PaletteResolution, ApplicationEntriesOfTheThreeWindowPalettes) {
+    TestApp app(40, 12);
+    struct Entry {
+        int index;
+        std::uint8_t attr;
+    };
+    // frame passive, frame active, icons, scroll bar page, scroll bar arrows, text, selected
+    const Entry entries[] = {
+        {8, 0x17},  {9, 0x1F},  {10, 0x1A}, {11, 0x31}, {12, 0x31}, {13, 0x1E}, {14, 0x71},
+        {16, 0x37}, {17, 0x3F}, {18, 0x3A}, {19, 0x13}, {20, 0x13}, {21, 0x3E}, {22, 0x21},
+        {24, 0x70}, {25, 0x7F}, {26, 0x7A}, {27, 0x13}, {28, 0x13}, {29, 0x70}, {30, 0x7F},
+    };
+    for (const Entry& e : entries) {
+        EXPECT_EQ(app.mapColor(static_cast<std::uint8_t>(e.index)), e.attr) << "entry " << e.index;
+    }
+    EXPECT_EQ(app.mapColor(6), 0x28); // menu: selected and disabled
+}
+
 TEST(PaletteResolution, ViewOutsideAnyOwnerUsesItsOwnPaletteOnly) {
     TextView loose(TRect(0, 0, 1, 1));
     EXPECT_EQ(loose.getColor(1), 0x06);
