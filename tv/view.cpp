@@ -352,8 +352,6 @@ void TView::setCursor(int x, int y) {
     cursor = {x, y};
 }
 
-void TView::drawCursor() {}
-
 void TView::resetCursor() {}
 
 std::size_t TView::dataSize() {
@@ -692,10 +690,6 @@ void TView::drawUnderRect(const TRect& area) {
     }
     owner->compose(area);
     owner->propagate(area);
-}
-
-void TView::drawUnderView() {
-    drawUnderRect(shadowedBounds());
 }
 
 TRect TView::shadowedBounds() const {

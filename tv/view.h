@@ -117,7 +117,6 @@ public:
     void blockCursor();
     void normalCursor();
     void setCursor(int x, int y);
-    void drawCursor();
     virtual void resetCursor();
 
     // Data of dialog controls
@@ -213,7 +212,6 @@ protected:
     // Repaints the part of the owner that this view covers with its shadow (owner coordinates),
     // e.g. after it moved or was hidden.
     void drawUnderRect(const TRect& area);
-    void drawUnderView();
     void resizeCells();
     TRect shadowedBounds() const;
     void dragByKeys(TEvent& event, std::uint8_t mode, TRect& limits, TPoint minSize,
