@@ -30,10 +30,7 @@ void TDialog::handleEvent(TEvent& event) {
     switch (event.what) {
     case evKeyDown:
         if (event.keyDown.keyCode == kbEsc) {
-            TEvent cancel;
-            cancel.what = evCommand;
-            cancel.message.command = cmCancel;
-            putEvent(cancel);
+            postCommand(cmCancel);
             clearEvent(event);
         } else if (event.keyDown.keyCode == kbEnter) {
             TEvent press;
@@ -49,10 +46,7 @@ void TDialog::handleEvent(TEvent& event) {
         case cmCancel:
         case cmYes:
         case cmNo:
-            if (state & sfModal) {
-                endModal(event.message.command);
-                clearEvent(event);
-            }
+            endModalWith(event);
             break;
         default:
             break;
@@ -65,4 +59,18 @@ void TDialog::handleEvent(TEvent& event) {
 
 bool TDialog::valid(std::uint16_t command) {
     return command == cmCancel || TWindow::valid(command);
+}
+
+void TDialog::endModalWith(TEvent& event) {
+    if (state & sfModal) {
+        endModal(event.message.command);
+        clearEvent(event);
+    }
+}
+
+void TDialog::postCommand(std::uint16_t command) {
+    TEvent e;
+    e.what = evCommand;
+    e.message.command = command;
+    putEvent(e);
 }

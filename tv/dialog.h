@@ -21,4 +21,11 @@ public:
 
     // The 32 colours of the gray dialog: entries 32 to 63 of the application's palette.
     static const TPalette& grayDialogPalette();
+
+protected:
+    // A modal run ends with the event's command, which is used up; a modeless dialog leaves
+    // the command to its owner.
+    void endModalWith(TEvent& event);
+    // Puts a command into the queue, as a button does.
+    void postCommand(std::uint16_t command);
 };

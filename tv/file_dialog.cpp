@@ -114,11 +114,7 @@ void TFileDialog::handleEvent(TEvent& event) {
         case cmFileOpen:
         case cmFileReplace:
         case cmFileClear:
-            // Only a modal run ends here; a modeless dialog leaves the command to its owner.
-            if (state & sfModal) {
-                endModal(event.message.command);
-                clearEvent(event);
-            }
+            endModalWith(event);
             break;
         default:
             break;
@@ -127,10 +123,7 @@ void TFileDialog::handleEvent(TEvent& event) {
         if (event.message.command == cmFileFocused) {
             showEntry(static_cast<const TFileEntry*>(event.message.infoPtr));
         } else if (event.message.command == cmFileDoubleClicked) {
-            TEvent ok;
-            ok.what = evCommand;
-            ok.message.command = cmOK;
-            putEvent(ok);
+            postCommand(cmOK);
             clearEvent(event);
         }
     }
