@@ -17,13 +17,20 @@ const TPalette& TStatusLine::getPalette() const {
 }
 
 void TStatusLine::findItems() {
-    items_ = nullptr;
-    for (const auto& def : defs) {
-        if (def.covers(helpCtx)) {
-            items_ = &def.items;
+    shown_ = -1;
+    for (std::size_t i = 0; i < defs.size(); ++i) {
+        if (defs[i].covers(helpCtx)) {
+            shown_ = static_cast<int>(i);
             return;
         }
     }
+}
+
+const std::vector<TStatusItem>* TStatusLine::items() const {
+    if (shown_ < 0 || static_cast<std::size_t>(shown_) >= defs.size()) {
+        return nullptr;
+    }
+    return &defs[static_cast<std::size_t>(shown_)].items;
 }
 
 void TStatusLine::draw() {
@@ -35,8 +42,8 @@ void TStatusLine::drawSelect(const TStatusItem* selected) {
     TDrawBuffer b;
     b.moveChar(0, ' ', static_cast<std::uint8_t>(normal & 0xFF), size.x);
     int x = 0;
-    if (items_ != nullptr) {
-        for (const auto& item : *items_) {
+    if (const auto* shown = items()) {
+        for (const auto& item : *shown) {
             if (!item.isVisible()) {
                 continue;
             }
@@ -62,12 +69,13 @@ void TStatusLine::drawSelect(const TStatusItem* selected) {
 }
 
 const TStatusItem* TStatusLine::itemAt(TPoint where) const {
-    if (items_ == nullptr || !mouseInView(where)) {
+    const auto* shown = items();
+    if (shown == nullptr || !mouseInView(where)) {
         return nullptr;
     }
     TPoint p = makeLocal(where);
     int x = 0;
-    for (const auto& item : *items_) {
+    for (const auto& item : *shown) {
         if (!item.isVisible()) {
             continue;
         }
@@ -100,11 +108,12 @@ void TStatusLine::handleEvent(TEvent& event) {
         }
         break;
     }
-    case evKeyDown:
-        if (items_ == nullptr) {
+    case evKeyDown: {
+        const auto* shown = items();
+        if (shown == nullptr) {
             break;
         }
-        for (const auto& item : *items_) {
+        for (const auto& item : *shown) {
             if (item.keyCode == event.keyDown.keyCode && commandEnabled(item.command)) {
                 event.what = evCommand;
                 event.message.command = item.command;
@@ -113,6 +122,7 @@ void TStatusLine::handleEvent(TEvent& event) {
             }
         }
         break;
+    }
     case evBroadcast:
         if (event.message.command == cmCommandSetChanged) {
             drawView();
@@ -130,7 +140,7 @@ std::string TStatusLine::hint(std::uint16_t) {
 void TStatusLine::update() {
     TView* top = topView();
     std::uint16_t h = top != nullptr ? top->getHelpCtx() : hcNoContext;
-    if (h != helpCtx || items_ == nullptr) {
+    if (h != helpCtx || items() == nullptr) {
         helpCtx = h;
         findItems();
         drawView();

@@ -21,7 +21,8 @@ public:
     // Follows the help context of the focused view; redraws when it changed.
     void update();
 
-    const std::vector<TStatusItem>* items() const { return items_; }
+    // The items shown now, null when no definition covers the help context.
+    const std::vector<TStatusItem>* items() const;
 
     std::vector<TStatusDef> defs;
 
@@ -30,5 +31,6 @@ private:
     void drawSelect(const TStatusItem* selected);
     const TStatusItem* itemAt(TPoint where) const;
 
-    const std::vector<TStatusItem>* items_ = nullptr;
+    // Which of defs is shown, or -1; an index stays sound when defs grows.
+    int shown_ = -1;
 };

@@ -64,6 +64,18 @@ TEST_F(StatusLineTest, KeyOfAnItemBecomesItsCommand) {
     EXPECT_TRUE(r->keys.empty());
 }
 
+TEST_F(StatusLineTest, DefinitionsAddedLaterLeaveTheShownItemsSound) {
+    addRecorder(0);
+    // Enough new definitions to move the list in memory.
+    for (std::uint16_t c = 100; c < 164; ++c) {
+        TProgram::statusLine->defs.push_back(TStatusDef(c, c) + TStatusItem("~X~", kbF9, c));
+    }
+    screen.pushKey(kbF2);
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmSave}));
+    EXPECT_EQ(screen.rowText(19, 0, 15), " F2 Save  Alt-X");
+}
+
 TEST_F(StatusLineTest, KeyOfADisabledCommandPassesOnAsAKey) {
     KeyRecorder* r = addRecorder(0);
     TView::disableCommand(cmSave);
