@@ -96,6 +96,20 @@ TEST(ViewDrawing, ChildrenAreClippedToTheirOwner) {
 
 namespace {
 
+TEST(ViewDrawing, LockedGroupReachesTheScreenOnlyAtTheLastUnlock) {
+    TestApp app(40, 12);
+    std::string before = app.screen.rowText(2);
+    ASSERT_EQ(before, "░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░░");
+    TProgram::deskTop->lock();
+    TProgram::deskTop->lock();
+    addWindow(app, TRect(2, 1, 22, 7), "T", 1);
+    EXPECT_EQ(app.screen.rowText(2), before);
+    TProgram::deskTop->unlock();
+    EXPECT_EQ(app.screen.rowText(2), before);
+    TProgram::deskTop->unlock();
+    EXPECT_EQ(app.screen.rowText(2), "░░╔═[■]═══ T ══1═[↑]═╗░░░░░░░░░░░░░░░░░░");
+}
+
 TEST(FrameDrawing, NumberMovesRightWithoutAZoomIconAndTitlesAreCut) {
     TestApp app(40, 12);
     auto* w = new TWindow(TRect(0, 0, 24, 6), "A very long window title", 3);
