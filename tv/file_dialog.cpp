@@ -51,11 +51,14 @@ TFileDialog::TFileDialog(std::string_view aWildCard, std::string_view aTitle,
     infoPane_ = insert(std::make_unique<TFileInfoPane>(TRect(1, 16, 48, 18)));
     selectNext(false);
 
-    // A wildcard that carries a directory starts the dialog there.
+    // A wildcard that carries an existing directory starts the dialog there; the wildcard
+    // itself is its name part only, also when the directory is missing.
     const std::string full = completeFileName(directory, aWildCard, "*");
-    if (!full.empty() && isWild(fileNamePart(full)) &&
-        isDirectoryPath(withoutTrailingSlash(directoryPart(full)))) {
-        directory = withoutTrailingSlash(directoryPart(full));
+    if (!full.empty() && isWild(fileNamePart(full))) {
+        const std::string place = withoutTrailingSlash(directoryPart(full));
+        if (isDirectoryPath(place)) {
+            directory = place;
+        }
         wildCard = std::string(fileNamePart(full));
         fileName->setText(wildCard);
         fileName->selectAll(true);

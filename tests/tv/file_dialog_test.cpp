@@ -6,6 +6,7 @@
 #include "tv/desktop.h"
 #include "tv/file_info_pane.h"
 #include "tv/file_list.h"
+#include "tv/file_path.h"
 #include "tv/history_store.h"
 #include "tv/input_line.h"
 #include "tv/keys.h"
@@ -128,6 +129,23 @@ TEST_F(FileDialogTest, StartsInTheCurrentDirectoryWhenTheWildcardHasNone) {
     EXPECT_EQ(here.directory, top + "/sub");
     ASSERT_EQ(here.fileList->entries().size(), 2u);
     EXPECT_EQ(here.fileList->entries()[0].name, "deep.elm");
+}
+
+TEST_F(FileDialogTest, AStartingWildcardInAMissingDirectoryListsTheCurrentOne) {
+    char saved[PATH_MAX];
+    ASSERT_NE(getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(chdir(top.c_str()), 0);
+    TFileDialog here(top + "/nowhere/*.ELM", "Open mailbox", "Choose the mail file", fdOpenButton,
+                     1);
+    ASSERT_EQ(chdir(saved), 0);
+    EXPECT_EQ(here.directory, top);
+    EXPECT_EQ(here.wildCard, "*.ELM");
+    EXPECT_EQ(here.fileName->text(), "*.ELM");
+    ASSERT_EQ(here.fileList->entries().size(), 6u);
+    EXPECT_EQ(here.fileList->entries()[0].name, "inbox.elm");
+    // A directory chosen in the list then names a place that exists.
+    EXPECT_EQ(completeFileName(here.directory, "sub/" + here.wildCard, here.wildCard),
+              top + "/sub/*.ELM");
 }
 
 TEST_F(FileDialogTest, DrawsTheListInTwoColumns) {
