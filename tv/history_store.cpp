@@ -1,6 +1,7 @@
 #include "tv/history_store.h"
 
 #include <algorithm>
+#include <utility>
 
 THistoryStore::THistoryStore(std::size_t capacity) : capacity_(capacity) {}
 
@@ -8,13 +9,15 @@ void THistoryStore::add(std::uint8_t id, std::string_view text) {
     if (text.empty() || costOf(text) > capacity_) {
         return;
     }
-    removeDuplicate(id, text);
-    while (used_ + costOf(text) > capacity_) {
+    // Taken first: the text may be one of the entries about to go.
+    std::string kept(text);
+    removeDuplicate(id, kept);
+    while (used_ + costOf(kept) > capacity_) {
         used_ -= costOf(entries_.front().text);
         entries_.pop_front();
     }
-    entries_.push_back(Entry{id, std::string(text)});
-    used_ += costOf(text);
+    used_ += costOf(kept);
+    entries_.push_back(Entry{id, std::move(kept)});
 }
 
 int THistoryStore::count(std::uint8_t id) const {

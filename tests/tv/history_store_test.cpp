@@ -32,6 +32,18 @@ TEST(HistoryStoreTest, ARepeatedTextMovesToTheNewestPlace) {
     EXPECT_EQ(store.used(), 6u);
 }
 
+TEST(HistoryStoreTest, AnEntryReadBackFromTheStoreCanBeRecordedAgain) {
+    THistoryStore store;
+    // Long enough to live on the heap, not inside the entry.
+    store.add(1, "an older entry of some length");
+    store.add(1, "newer");
+    store.add(1, store.at(1, 1));
+    ASSERT_EQ(store.count(1), 2);
+    EXPECT_EQ(store.at(1, 0), "an older entry of some length");
+    EXPECT_EQ(store.at(1, 1), "newer");
+    EXPECT_EQ(store.used(), 38u);
+}
+
 TEST(HistoryStoreTest, TheSameTextInAnotherListIsNoDuplicate) {
     THistoryStore store;
     store.add(1, "x");
