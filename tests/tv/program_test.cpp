@@ -473,4 +473,41 @@ TEST(ProgramDrawing, ScreenWiderThanADrawBufferIsDrawnSafely) {
     EXPECT_EQ(app.screen.rowText(9, 0, 11), " Alt-X Exit");
 }
 
+TEST(ProgramCursor, FocusedViewShowsItsCursorOnlyWhereNothingCoversIt) {
+    TestApp app(40, 12);
+    auto* w = new TWindow(TRect(5, 3, 30, 10), "", wnNoNumber);
+    auto* field = new TView(TRect(1, 1, 20, 3));
+    field->options |= ofSelectable;
+    w->insert(field);
+    app.insertWindow(w);
+    field->setCursor(2, 1);
+    field->showCursor();
+    app.flushScreen();
+    // Window at (5, 3) of the desktop, one row down on the screen; the view one cell in.
+    EXPECT_TRUE(app.screen.cursorVisible());
+    EXPECT_EQ(app.screen.cursorPosition(), (TPoint{8, 6}));
+    EXPECT_FALSE(app.screen.cursorBlock());
+    field->blockCursor();
+    app.flushScreen();
+    EXPECT_TRUE(app.screen.cursorBlock());
+
+    // A view in front of the window over that cell hides it, though the field keeps the focus.
+    auto* cover = new TView(TRect(7, 4, 9, 6));
+    TProgram::deskTop->insert(cover);
+    ASSERT_EQ(TProgram::deskTop->current, w);
+    app.flushScreen();
+    EXPECT_FALSE(app.screen.cursorVisible());
+    TProgram::deskTop->destroy(cover);
+    app.flushScreen();
+    EXPECT_TRUE(app.screen.cursorVisible());
+
+    field->setCursor(19, 1); // outside the view
+    app.flushScreen();
+    EXPECT_FALSE(app.screen.cursorVisible());
+    field->setCursor(2, 1);
+    field->hideCursor();
+    app.flushScreen();
+    EXPECT_FALSE(app.screen.cursorVisible());
+}
+
 } // namespace
