@@ -85,7 +85,7 @@ void TFrame::drawTop(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t titleA
             b.moveStr(x, shown, titleAttr);
         }
     }
-    if (window->number != wnNoNumber && window->number < 10) {
+    if (window->number > 0 && window->number < 10) {
         int x = (window->flags & wfZoom) ? size.x - 7 : size.x - 3;
         if (x > 0) {
             b.moveChar(x, static_cast<char>('0' + window->number), frameAttr, 1);

@@ -121,6 +121,19 @@ TEST(FrameDrawing, NumberMovesRightWithoutAZoomIconAndTitlesAreCut) {
     EXPECT_EQ(app.screen.rowText(1, 0, 24), "╔═[■]A very long wi ═3═╗");
 }
 
+TEST(FrameDrawing, OnlyNumbersOneToNineAreShown) {
+    for (short number : {short(-3), short(0), short(10), short(12)}) {
+        TestApp app(40, 12);
+        app.insertWindow(new TWindow(TRect(0, 0, 20, 6), "", number));
+        app.flushScreen();
+        EXPECT_EQ(app.screen.rowText(1, 0, 20), "╔═[■]══════════[↑]═╗") << number;
+    }
+    TestApp app(40, 12);
+    app.insertWindow(new TWindow(TRect(0, 0, 20, 6), "", 9));
+    app.flushScreen();
+    EXPECT_EQ(app.screen.rowText(1, 0, 20), "╔═[■]════════9═[↑]═╗");
+}
+
 TEST(FrameDrawing, WindowThatRefusesToCloseStays) {
     struct Stubborn : TWindow {
         Stubborn() : TWindow(TRect(0, 0, 20, 6), "", wnNoNumber) {}
