@@ -498,7 +498,8 @@ std::uint8_t TView::mapColor(std::uint8_t index) {
 }
 
 void TView::select() {
-    if ((options & ofSelectable) == 0) {
+    // Hidden and disabled views cannot take the selection.
+    if ((options & ofSelectable) == 0 || (state & (sfVisible | sfDisabled)) != sfVisible) {
         return;
     }
     if (options & ofTopSelect) {

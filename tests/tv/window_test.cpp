@@ -194,6 +194,25 @@ TEST_F(WindowTest, AltDigitSelectsTheWindowWithThatNumber) {
     EXPECT_EQ(TProgram::deskTop->first(), win);
 }
 
+TEST_F(WindowTest, HiddenOrDisabledWindowIsNotSelectedByItsNumber) {
+    auto* second = new TWindow(TRect(0, 0, 30, 10), "S", 2);
+    app.insertWindow(second);
+    win->hide();
+    app.screen.pushKey(kbAlt1);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->current, second);
+    EXPECT_FALSE(win->getState(sfSelected));
+    win->show();
+    win->setState(sfDisabled, true);
+    app.screen.pushKey(kbAlt1);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->current, second);
+    win->setState(sfDisabled, false);
+    app.screen.pushKey(kbAlt1);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->current, win);
+}
+
 TEST_F(WindowTest, NextBringsTheRearmostForwardAndPrevSendsTheCurrentBack) {
     auto* two = new TWindow(TRect(0, 0, 30, 10), "2", 2);
     auto* three = new TWindow(TRect(5, 5, 35, 15), "3", 3);
