@@ -130,19 +130,19 @@ bool TProgram::canMoveFocus() {
 }
 
 std::uint16_t TProgram::executeDialog(TView* dialog, void* data) {
-    std::uint16_t result = cmCancel;
     if (validView(dialog) == nullptr) {
-        return result;
+        return cmCancel;
     }
+    // Destroyed however the run ends, an exception included.
+    std::unique_ptr<TView> owned(dialog);
     if (data != nullptr) {
         dialog->setData(data);
     }
     TGroup* host = deskTop != nullptr ? static_cast<TGroup*>(deskTop) : this;
-    result = host->execView(dialog);
+    std::uint16_t result = host->execView(dialog);
     if (result != cmCancel && data != nullptr) {
         dialog->getData(data);
     }
-    delete dialog;
     return result;
 }
 

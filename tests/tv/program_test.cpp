@@ -510,4 +510,75 @@ TEST(ProgramCursor, FocusedViewShowsItsCursorOnlyWhereNothingCoversIt) {
     EXPECT_FALSE(app.screen.cursorVisible());
 }
 
+// A modal box with one number of data: Enter adds one and ends with OK, Esc adds one and
+// ends with Cancel, 't' throws.
+class DataBox : public TGroup {
+public:
+    explicit DataBox(bool& destroyed) : TGroup(TRect(5, 5, 25, 10)), destroyed_(destroyed) {}
+    ~DataBox() override { destroyed_ = true; }
+    std::size_t dataSize() override { return sizeof(int); }
+    void setData(void* record) override { value = *static_cast<int*>(record); }
+    void getData(void* record) override { *static_cast<int*>(record) = value; }
+    void handleEvent(TEvent& event) override {
+        TGroup::handleEvent(event);
+        if (event.what != evKeyDown) {
+            return;
+        }
+        if (event.keyDown.charCode == 't') {
+            throw std::runtime_error("from the box");
+        }
+        ++value;
+        endModal(event.keyDown.keyCode == kbEnter ? cmOK : cmCancel);
+        clearEvent(event);
+    }
+    int value = 0;
+
+private:
+    bool& destroyed_;
+};
+
+TEST(ProgramDialog, DataGoesInAndComesBackUnlessCancelled) {
+    TestApp app(40, 12);
+    bool destroyed = false;
+    int data = 41;
+    TGroup* host = nullptr;
+    auto* box = new DataBox(destroyed);
+    app.screen.pushAction([&] { host = box->owner; });
+    app.screen.pushKey(kbEnter);
+    EXPECT_EQ(app.executeDialog(box, &data), cmOK);
+    EXPECT_EQ(data, 42);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(host, static_cast<TGroup*>(TProgram::deskTop)); // it ran on the desktop
+
+    destroyed = false;
+    app.screen.pushKey(kbEsc);
+    EXPECT_EQ(app.executeDialog(new DataBox(destroyed), &data), cmCancel);
+    EXPECT_EQ(data, 42); // not copied back
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(TProgram::deskTop->count(), 1);
+}
+
+TEST(ProgramDialog, RefusedByTheValidViewCheckItIsDestroyedAndGivesCancel) {
+    TestApp app(40, 12);
+    struct Refusing : DataBox {
+        using DataBox::DataBox;
+        bool valid(std::uint16_t command) override { return command != cmValid; }
+    };
+    bool destroyed = false;
+    int data = 7;
+    EXPECT_EQ(app.executeDialog(new Refusing(destroyed), &data), cmCancel);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(data, 7);
+    EXPECT_EQ(app.screen.pendingEvents(), 0u);
+}
+
+TEST(ProgramDialog, ExceptionFromTheDialogStillDestroysIt) {
+    TestApp app(40, 12);
+    bool destroyed = false;
+    app.screen.pushKey('t');
+    EXPECT_THROW(app.executeDialog(new DataBox(destroyed), nullptr), std::runtime_error);
+    EXPECT_TRUE(destroyed);
+    EXPECT_EQ(TProgram::deskTop->count(), 1);
+}
+
 } // namespace
