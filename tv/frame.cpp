@@ -139,11 +139,7 @@ void TFrame::handleEvent(TEvent& event) {
     if (p.y == 0) {
         if ((window->flags & wfClose) && p.x >= 2 && p.x <= 4) {
             if (trackIcon(event, 2, 4)) {
-                TEvent close;
-                close.what = evCommand;
-                close.message.command = cmClose;
-                close.message.infoPtr = window;
-                putEvent(close);
+                putCommand(cmClose, window);
             }
             clearEvent(event);
             return;
@@ -152,11 +148,7 @@ void TFrame::handleEvent(TEvent& event) {
         bool doubleClick = (event.mouse.eventFlags & meDoubleClick) != 0;
         if ((window->flags & wfZoom) && (onZoom || doubleClick)) {
             if (!onZoom || trackIcon(event, size.x - 5, size.x - 3)) {
-                TEvent zoom;
-                zoom.what = evCommand;
-                zoom.message.command = cmZoom;
-                zoom.message.infoPtr = window;
-                putEvent(zoom);
+                putCommand(cmZoom, window);
             }
             clearEvent(event);
             return;

@@ -251,16 +251,22 @@ void TGroup::unlock() {
     }
 }
 
-void TGroup::propagate(const TRect& area) {
-    if (lockFlag > 0) {
-        if (dirty_.isEmpty()) {
-            dirty_ = area;
-        } else {
-            dirty_.unite(area);
-        }
-        return;
+bool TGroup::deferWhileLocked(const TRect& area) {
+    if (lockFlag == 0) {
+        return false;
     }
-    TView::propagate(area);
+    if (dirty_.isEmpty()) {
+        dirty_ = area;
+    } else {
+        dirty_.unite(area);
+    }
+    return true;
+}
+
+void TGroup::propagate(const TRect& area) {
+    if (!deferWhileLocked(area)) {
+        TView::propagate(area);
+    }
 }
 
 void TGroup::handleThrough(TView* p, TEvent& event) {

@@ -88,6 +88,8 @@ protected:
     friend class TView;
 
     void propagate(const TRect& area) override;
+    // While locked, keeps area for the last unlock and returns true.
+    bool deferWhileLocked(const TRect& area);
     void focusView(TView* p, bool enable);
     void handleThrough(TView* p, TEvent& event);
     void moveView(TView* p, TView* target);

@@ -53,10 +53,7 @@ void TMenuBar::runFrom(TMenuItem* start, bool openAtOnce, std::optional<TEvent> 
     current = nullptr;
     drawView();
     if (o.kind == MenuOutcome::Kind::command && o.command != 0 && commandEnabled(o.command)) {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = o.command;
-        putEvent(e);
+        putCommand(o.command);
     }
 }
 
@@ -93,10 +90,7 @@ void TMenuBar::handleEvent(TEvent& event) {
             bool enabled = item->isEnabled();
             clearEvent(event);
             if (enabled) {
-                TEvent e;
-                e.what = evCommand;
-                e.message.command = item->command;
-                putEvent(e);
+                putCommand(item->command);
             }
         }
         break;

@@ -309,12 +309,7 @@ void TProgram::setScreenSize() {
 }
 
 void TProgram::propagate(const TRect& area) {
-    if (lockFlag > 0) {
-        if (dirty_.isEmpty()) {
-            dirty_ = area;
-        } else {
-            dirty_.unite(area);
-        }
+    if (deferWhileLocked(area)) {
         return;
     }
     TRect r = area;

@@ -101,10 +101,7 @@ void TStatusLine::handleEvent(TEvent& event) {
         drawSelect(nullptr);
         clearEvent(event);
         if (item != nullptr && commandEnabled(item->command)) {
-            TEvent e;
-            e.what = evCommand;
-            e.message.command = item->command;
-            putEvent(e);
+            putCommand(item->command);
         }
         break;
     }

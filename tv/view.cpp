@@ -387,6 +387,14 @@ void TView::putEvent(TEvent& event) {
     }
 }
 
+void TView::putCommand(std::uint16_t command, void* infoPtr) {
+    TEvent event;
+    event.what = evCommand;
+    event.message.command = command;
+    event.message.infoPtr = infoPtr;
+    putEvent(event);
+}
+
 void TView::handleEvent(TEvent& event) {
     if (event.what != evMouseDown) {
         return;

@@ -131,6 +131,8 @@ public:
     virtual void getEvent(TEvent& event);
     virtual void handleEvent(TEvent& event);
     virtual void putEvent(TEvent& event);
+    // Puts a command event (with infoPtr, usually the view meant) in the pending slot.
+    void putCommand(std::uint16_t command, void* infoPtr = nullptr);
     // Waits for the next mouse event of the kinds in mask; false when it is a release.
     bool mouseEvent(TEvent& event, std::uint16_t mask);
     void keyEvent(TEvent& event);

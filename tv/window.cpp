@@ -77,10 +77,7 @@ void TWindow::handleEvent(TEvent& event) {
             if ((flags & wfClose) && forMe) {
                 clearEvent(event);
                 if (state & sfModal) {
-                    TEvent cancel;
-                    cancel.what = evCommand;
-                    cancel.message.command = cmCancel;
-                    putEvent(cancel);
+                    putCommand(cmCancel);
                 } else {
                     close();
                 }
