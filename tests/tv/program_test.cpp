@@ -1,5 +1,6 @@
 #include "app_harness.h"
 
+#include "tv/frame.h"
 #include "tv/keys.h"
 #include "tv/mem_mgr.h"
 #include "tv/menu_bar.h"
@@ -335,6 +336,21 @@ TEST(ProgramResize, ScreenChangeResizesDesktopMenuBarAndStatusLine) {
     EXPECT_EQ(app.screen.rowText(28, 96, 4), "░░░░");
     // Windows scale with the desktop.
     EXPECT_EQ(w->size.x, 50);
+}
+
+TEST(ProgramResize, WindowEdgesScaleWithTheDesktopAndTheWindowsInsideFollow) {
+    TestApp app(80, 25);
+    auto* w = new TWindow(TRect(10, 5, 40, 15), "", wnNoNumber);
+    auto* inside = new TView(TRect(1, 1, 29, 9));
+    inside->growMode = gfGrowHiX | gfGrowHiY;
+    w->insert(inside);
+    app.insertWindow(w);
+    app.screen.pushResize(120, 35);
+    app.pump();
+    // Desktop 80 x 23 becomes 120 x 33: x * 1.5 and y * 33 / 23, rounded.
+    EXPECT_EQ(w->getBounds(), TRect(15, 7, 60, 22));
+    EXPECT_EQ(w->frame->getBounds(), TRect(0, 0, 45, 15));
+    EXPECT_EQ(inside->getBounds(), TRect(1, 1, 44, 14));
 }
 
 TEST(ProgramFocus, TabOrderFollowsInsertionOrder) {
