@@ -3,6 +3,7 @@
 #include "tv/keys.h"
 #include "tv/menu.h"
 #include "tv/menu_bar.h"
+#include "tv/menu_box.h"
 #include "tv/sub_menu.h"
 #include "tv/window.h"
 
@@ -372,6 +373,28 @@ TEST_F(MenuTest, ReleaseOnTheBarOutsideAnyItemWhileABoxIsOpenClosesEverything) {
     EXPECT_EQ(screen.rowText(2, 1, 4), "░░░░");
     EXPECT_EQ(attrLetters(screen, 0, kLetters, 0, 18), "nnhnnnnnhnnnnnnnnn");
     EXPECT_TRUE(app.commands.empty());
+}
+
+TEST(PopupMenu, BoxRunModallyReturnsTheChosenCommandOrNothing) {
+    TestApp app(40, 12);
+    auto menu = std::make_unique<TMenu>();
+    *menu + std::make_unique<TMenuItem>("~O~ne", 300, kbNoKey) +
+        std::make_unique<TMenuItem>("~T~wo", 301, kbNoKey);
+    auto box = std::make_unique<TMenuBox>(TRect(10, 3, 10, 3), menu.get(), nullptr);
+    std::string top;
+    app.screen.pushAction([&] {
+        app.flushScreen();
+        top = app.screen.rowText(3, 10, 10);
+    });
+    app.screen.pushKey(kbDown);
+    app.screen.pushKey(kbEnter);
+    EXPECT_EQ(app.execView(box.get()), 301);
+    EXPECT_EQ(top, " ┌──────┐ ");
+    EXPECT_EQ(box->owner, nullptr);
+    app.screen.pushKey(kbEsc);
+    EXPECT_EQ(app.execView(box.get()), 0);
+    app.screen.pushKey('o');
+    EXPECT_EQ(app.execView(box.get()), 300);
 }
 
 TEST(MenuPlacement, BoxThatWouldLeaveTheScreenIsShiftedLeft) {
