@@ -30,7 +30,7 @@ void TDialog::handleEvent(TEvent& event) {
     switch (event.what) {
     case evKeyDown:
         if (event.keyDown.keyCode == kbEsc) {
-            postCommand(cmCancel);
+            putCommand(cmCancel);
             clearEvent(event);
         } else if (event.keyDown.keyCode == kbEnter) {
             TEvent press;
@@ -66,11 +66,4 @@ void TDialog::endModalWith(TEvent& event) {
         endModal(event.message.command);
         clearEvent(event);
     }
-}
-
-void TDialog::postCommand(std::uint16_t command) {
-    TEvent e;
-    e.what = evCommand;
-    e.message.command = command;
-    putEvent(e);
 }

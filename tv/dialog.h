@@ -26,6 +26,4 @@ protected:
     // A modal run ends with the event's command, which is used up; a modeless dialog leaves
     // the command to its owner.
     void endModalWith(TEvent& event);
-    // Puts a command into the queue, as a button does.
-    void postCommand(std::uint16_t command);
 };

@@ -126,7 +126,7 @@ void TFileDialog::handleEvent(TEvent& event) {
         if (event.message.command == cmFileFocused) {
             showEntry(static_cast<const TFileEntry*>(event.message.infoPtr));
         } else if (event.message.command == cmFileDoubleClicked) {
-            postCommand(cmOK);
+            putCommand(cmOK);
             clearEvent(event);
         }
     }
