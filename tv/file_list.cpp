@@ -6,7 +6,6 @@
 #include "tv/wildcard.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -41,17 +40,12 @@ void TFileList::focusItem(int item) {
 }
 
 void TFileList::getText(char* dest, int item, std::size_t capacity) {
-    if (capacity == 0) {
-        return;
-    }
     const TFileEntry* entry = entryAt(item);
     std::string text = entry != nullptr ? entry->name : std::string();
     if (entry != nullptr && entry->isDirectory) {
         text += '/';
     }
-    const std::size_t n = std::min(text.size(), capacity - 1);
-    std::memcpy(dest, text.data(), n);
-    dest[n] = '\0';
+    copyItemText(dest, text, capacity);
 }
 
 void TFileList::selectItem(int item) {

@@ -5,7 +5,6 @@
 #include "tv/scroll_bar.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace {
 
@@ -32,13 +31,7 @@ const TPalette& THistoryViewer::getPalette() const {
 }
 
 void THistoryViewer::getText(char* dest, int item, std::size_t capacity) {
-    if (capacity == 0) {
-        return;
-    }
-    const std::string_view entry = THistoryStore::shared().at(historyId, item);
-    const std::size_t n = std::min(entry.size(), capacity - 1);
-    std::memcpy(dest, entry.data(), n);
-    dest[n] = '\0';
+    copyItemText(dest, THistoryStore::shared().at(historyId, item), capacity);
 }
 
 void THistoryViewer::handleEvent(TEvent& event) {

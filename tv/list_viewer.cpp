@@ -117,9 +117,14 @@ const TPalette& TListViewer::getPalette() const {
 }
 
 void TListViewer::getText(char* dest, int, std::size_t capacity) {
-    if (capacity > 0) {
-        dest[0] = '\0';
+    copyItemText(dest, {}, capacity);
+}
+
+void TListViewer::copyItemText(char* dest, std::string_view text, std::size_t capacity) {
+    if (capacity == 0) {
+        return;
     }
+    dest[text.copy(dest, capacity - 1)] = '\0';
 }
 
 bool TListViewer::isSelected(int item) {

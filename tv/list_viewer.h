@@ -3,6 +3,7 @@
 #include "tv/view.h"
 
 #include <cstddef>
+#include <string_view>
 
 class TScrollBar;
 
@@ -41,6 +42,9 @@ public:
 protected:
     // Focuses item held inside the range (nothing happens in an empty list).
     void focusItemNum(int item);
+    // Writes text into an item buffer as getText promises: cut to capacity - 1 and ended by
+    // a zero.
+    static void copyItemText(char* dest, std::string_view text, std::size_t capacity);
 
 private:
     int columnWidth() const;

@@ -15,6 +15,7 @@
 
 #include <climits>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -155,6 +156,25 @@ TEST_F(FileDialogTest, DrawsTheListInTwoColumns) {
     EXPECT_EQ(rowOf(list, 0), " inbox.elm     \xB3" + std::string(15, ' '));
     EXPECT_EQ(rowOf(list, 3), " Archive/      \xB3" + std::string(15, ' '));
     EXPECT_EQ(rowOf(list, 5), " ../           \xB3" + std::string(15, ' '));
+}
+
+TEST_F(FileDialogTest, AnEntrysTextIsCutToTheCapacityItIsAskedWith) {
+    open();
+    TFileList& list = *dialog->fileList;
+    ASSERT_EQ(list.entries()[3].name, "Archive");
+    char text[12];
+    std::memset(text, 'x', sizeof text);
+    list.getText(text, 3, 9);
+    EXPECT_STREQ(text, "Archive/");
+    list.getText(text, 3, 8);
+    EXPECT_STREQ(text, "Archive");
+    list.getText(text, 3, 1);
+    EXPECT_STREQ(text, "");
+    text[0] = 'x';
+    list.getText(text, 3, 0);
+    EXPECT_EQ(text[0], 'x');
+    list.getText(text, 99, sizeof text);
+    EXPECT_STREQ(text, "");
 }
 
 TEST_F(FileDialogTest, TheButtonsFollowTheOptions) {

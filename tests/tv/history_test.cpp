@@ -11,6 +11,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <memory>
 
 namespace {
@@ -157,6 +158,26 @@ TEST(HistoryViewerTest, ListsTheEntriesNewestFirst) {
     EXPECT_EQ(rowOf(*viewer, 0), " second" + std::string(13, ' '));
     EXPECT_EQ(rowOf(*viewer, 1), " first" + std::string(14, ' '));
     EXPECT_EQ(viewer->historyWidth(), 6);
+    THistoryStore::shared().clear();
+}
+
+TEST(HistoryViewerTest, AnEntryIsCutToTheCapacityItIsAskedWith) {
+    THistoryStore::shared().clear();
+    THistoryStore::shared().add(3, "second");
+    ScriptedRoot root;
+    auto* viewer =
+        root.insert(std::make_unique<THistoryViewer>(TRect(0, 0, 20, 5), nullptr, nullptr, 3));
+    char text[10];
+    std::memset(text, 'x', sizeof text);
+    viewer->getText(text, 0, 4);
+    EXPECT_STREQ(text, "sec");
+    EXPECT_EQ(text[4], 'x');
+    viewer->getText(text, 0, 7);
+    EXPECT_STREQ(text, "second");
+    viewer->getText(text, 0, 1);
+    EXPECT_STREQ(text, "");
+    viewer->getText(text, 5, sizeof text);
+    EXPECT_STREQ(text, "");
     THistoryStore::shared().clear();
 }
 
