@@ -184,7 +184,7 @@ void TGroup::draw() {
             v->drawView();
         }
     }
-    compose(getExtent());
+    // The children's writes were only noted; unlock composes the whole group once.
     dirty_ = getExtent();
     unlock();
 }
@@ -247,7 +247,15 @@ void TGroup::unlock() {
     if (--lockFlag == 0 && !dirty_.isEmpty()) {
         TRect r = dirty_;
         dirty_ = TRect();
+        compose(r);
         propagate(r);
+    }
+}
+
+void TGroup::recompose(const TRect& area) {
+    if (!deferWhileLocked(area)) {
+        compose(area);
+        propagate(area);
     }
 }
 
@@ -330,7 +338,6 @@ void TGroup::changeBounds(const TRect& bounds) {
         v->calcBounds(r, delta);
         v->changeBounds(r);
     });
-    compose(getExtent());
     dirty_ = getExtent();
     unlock();
 }

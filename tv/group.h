@@ -88,6 +88,9 @@ protected:
     friend class TView;
 
     void propagate(const TRect& area) override;
+    // Rebuilds area from the subviews and passes it up; while locked, the last unlock does it,
+    // so that a group drawing all its children composes each cell once.
+    void recompose(const TRect& area);
     // While locked, keeps area for the last unlock and returns true.
     bool deferWhileLocked(const TRect& area);
     void focusView(TView* p, bool enable);

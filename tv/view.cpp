@@ -689,16 +689,13 @@ void TView::propagate(const TRect& area) {
     }
     TRect r = area;
     r.move(origin.x, origin.y);
-    owner->compose(r);
-    owner->propagate(r);
+    owner->recompose(r);
 }
 
 void TView::drawUnderRect(const TRect& area) {
-    if (owner == nullptr) {
-        return;
+    if (owner != nullptr) {
+        owner->recompose(area);
     }
-    owner->compose(area);
-    owner->propagate(area);
 }
 
 TRect TView::shadowedBounds() const {
