@@ -229,76 +229,53 @@ std::vector<int> numbersOf(std::string_view params) {
     return numbers;
 }
 
-bool tildeKey(TEvent& ev, int number, const Mods& m) {
-    switch (number) {
-    case 1:
-    case 7:
-        setNamedKey(ev, Named::Home, 0, m);
-        return true;
-    case 2:
-        setNamedKey(ev, Named::Ins, 0, m);
-        return true;
-    case 3:
-        setNamedKey(ev, Named::Del, 0, m);
-        return true;
-    case 4:
-    case 8:
-        setNamedKey(ev, Named::End, 0, m);
-        return true;
-    case 5:
-        setNamedKey(ev, Named::PgUp, 0, m);
-        return true;
-    case 6:
-        setNamedKey(ev, Named::PgDn, 0, m);
-        return true;
-    default:
-        break;
-    }
-    if (number >= 11 && number <= 15) {
-        setFunctionKey(ev, number - 10, m);
-        return true;
-    }
-    if (number >= 17 && number <= 21) {
-        setFunctionKey(ev, number - 11, m);
-        return true;
-    }
-    if (number == 23 || number == 24) {
-        setFunctionKey(ev, number - 12, m);
-        return true;
+// A key named by a sequence's number or final letter; function is 1-12 for a function key.
+struct KeyOf {
+    int id;
+    Named key;
+    int function;
+};
+
+template <std::size_t N>
+bool setKeyOf(TEvent& ev, const std::array<KeyOf, N>& table, int id, const Mods& m) {
+    for (const KeyOf& k : table) {
+        if (k.id == id) {
+            setNamedKey(ev, k.key, k.function > 0 ? k.function - 1 : 0, m);
+            return true;
+        }
     }
     return false;
 }
 
+// The numbers of CSI ... ~ sequences; xterm skips 16 and 22 in the function keys' numbers.
+constexpr std::array<KeyOf, 20> tildeKeys = {{
+    {1, Named::Home, 0}, {2, Named::Ins, 0},  {3, Named::Del, 0},  {4, Named::End, 0},
+    {5, Named::PgUp, 0}, {6, Named::PgDn, 0}, {7, Named::Home, 0}, {8, Named::End, 0},
+    {11, Named::F1, 1},  {12, Named::F1, 2},  {13, Named::F1, 3},  {14, Named::F1, 4},
+    {15, Named::F1, 5},  {17, Named::F1, 6},  {18, Named::F1, 7},  {19, Named::F1, 8},
+    {20, Named::F1, 9},  {21, Named::F1, 10}, {23, Named::F1, 11}, {24, Named::F1, 12},
+}};
+
 // Keys whose sequence ends in a letter: cursor keys, Home, End and F1-F4.
+constexpr std::array<KeyOf, 10> letterKeys = {{
+    {'A', Named::Up, 0},
+    {'B', Named::Down, 0},
+    {'C', Named::Right, 0},
+    {'D', Named::Left, 0},
+    {'H', Named::Home, 0},
+    {'F', Named::End, 0},
+    {'P', Named::F1, 1},
+    {'Q', Named::F1, 2},
+    {'R', Named::F1, 3},
+    {'S', Named::F1, 4},
+}};
+
+bool tildeKey(TEvent& ev, int number, const Mods& m) {
+    return setKeyOf(ev, tildeKeys, number, m);
+}
+
 bool letterKey(TEvent& ev, char final, const Mods& m) {
-    switch (final) {
-    case 'A':
-        setNamedKey(ev, Named::Up, 0, m);
-        return true;
-    case 'B':
-        setNamedKey(ev, Named::Down, 0, m);
-        return true;
-    case 'C':
-        setNamedKey(ev, Named::Right, 0, m);
-        return true;
-    case 'D':
-        setNamedKey(ev, Named::Left, 0, m);
-        return true;
-    case 'H':
-        setNamedKey(ev, Named::Home, 0, m);
-        return true;
-    case 'F':
-        setNamedKey(ev, Named::End, 0, m);
-        return true;
-    case 'P':
-    case 'Q':
-    case 'R':
-    case 'S':
-        setFunctionKey(ev, final - 'P' + 1, m);
-        return true;
-    default:
-        return false;
-    }
+    return setKeyOf(ev, letterKeys, final, m);
 }
 
 // The keypad in application mode (SS3 j-y) sends its characters.
