@@ -72,10 +72,7 @@ bool TView::containsMouse(const TEvent& event) const {
 }
 
 void TView::locate(TRect& bounds) {
-    TPoint min, max;
-    sizeLimits(min, max);
-    bounds.b.x = bounds.a.x + std::clamp(bounds.width(), min.x, std::max(min.x, max.x));
-    bounds.b.y = bounds.a.y + std::clamp(bounds.height(), min.y, std::max(min.y, max.y));
+    fitSizeLimits(bounds);
     if (bounds == getBounds()) {
         return;
     }
@@ -85,6 +82,13 @@ void TView::locate(TRect& bounds) {
         old.unite(shadowedBounds());
         drawUnderRect(old);
     }
+}
+
+void TView::fitSizeLimits(TRect& bounds) {
+    TPoint min, max;
+    sizeLimits(min, max);
+    bounds.b.x = bounds.a.x + std::clamp(bounds.width(), min.x, std::max(min.x, max.x));
+    bounds.b.y = bounds.a.y + std::clamp(bounds.height(), min.y, std::max(min.y, max.y));
 }
 
 void TView::moveGrow(TPoint p, TPoint s, TRect& limits, TPoint minSize, TPoint maxSize,
@@ -229,10 +233,7 @@ void TView::calcBounds(TRect& bounds, TPoint delta) {
     if (growMode & gfGrowHiY) {
         grow(bounds.b.y, s.y, delta.y);
     }
-    TPoint min, max;
-    sizeLimits(min, max);
-    bounds.b.x = bounds.a.x + std::clamp(bounds.width(), min.x, std::max(min.x, max.x));
-    bounds.b.y = bounds.a.y + std::clamp(bounds.height(), min.y, std::max(min.y, max.y));
+    fitSizeLimits(bounds);
 }
 
 void TView::changeBounds(const TRect& bounds) {

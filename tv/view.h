@@ -215,6 +215,8 @@ protected:
     // e.g. after it moved or was hidden.
     void drawUnderRect(const TRect& area);
     void resizeCells();
+    // Keeps the top-left corner and brings the size within sizeLimits.
+    void fitSizeLimits(TRect& bounds);
     TRect shadowedBounds() const;
     void dragByKeys(TEvent& event, std::uint8_t mode, TRect& limits, TPoint minSize,
                     TPoint maxSize);
