@@ -85,12 +85,6 @@ public:
 
     bool started() const { return pid_ > 0; }
 
-    // Reads what the child sent for up to ms milliseconds.
-    void readFor(int ms) {
-        std::uint64_t end = nowMs() + static_cast<std::uint64_t>(ms);
-        for (std::uint64_t now = nowMs(); now < end; now = nowMs())
-            readSome(static_cast<int>(end - now));
-    }
     // Reads until the output holds text; false after timeoutMs.
     bool waitFor(const std::string& text, int timeoutMs = 5000) {
         std::uint64_t end = nowMs() + static_cast<std::uint64_t>(timeoutMs);
