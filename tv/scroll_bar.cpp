@@ -5,6 +5,7 @@
 #include "tv/window.h"
 
 #include <algorithm>
+#include <array>
 
 namespace {
 
@@ -191,57 +192,20 @@ void TScrollBar::trackThumb(TEvent& event) {
 }
 
 bool TScrollBar::handleKey(const TEvent& event) {
-    const std::uint16_t key = event.keyDown.keyCode;
-    std::int64_t target = value;
-    if (isVertical()) {
-        switch (key) {
-        case kbUp:
-            target -= arStep;
-            break;
-        case kbDown:
-            target += arStep;
-            break;
-        case kbPgUp:
-            target -= pgStep;
-            break;
-        case kbPgDn:
-            target += pgStep;
-            break;
-        case kbCtrlPgUp:
-            target = minVal;
-            break;
-        case kbCtrlPgDn:
-            target = maxVal;
-            break;
-        default:
-            return false;
-        }
-    } else {
-        switch (key) {
-        case kbLeft:
-            target -= arStep;
-            break;
-        case kbRight:
-            target += arStep;
-            break;
-        case kbCtrlLeft:
-            target -= pgStep;
-            break;
-        case kbCtrlRight:
-            target += pgStep;
-            break;
-        case kbHome:
-            target = minVal;
-            break;
-        case kbEnd:
-            target = maxVal;
-            break;
-        default:
-            return false;
-        }
+    // In order: arrow back, arrow forward, page back, page forward, start, end.
+    using KeyRow = std::array<std::uint16_t, 6>;
+    static constexpr KeyRow verticalKeys = {kbUp, kbDown, kbPgUp, kbPgDn, kbCtrlPgUp, kbCtrlPgDn};
+    static constexpr KeyRow horizontalKeys = {kbLeft,      kbRight, kbCtrlLeft,
+                                              kbCtrlRight, kbHome,  kbEnd};
+    const KeyRow& keys = isVertical() ? verticalKeys : horizontalKeys;
+    const auto at = std::find(keys.begin(), keys.end(), event.keyDown.keyCode);
+    if (at == keys.end()) {
+        return false;
     }
+    const std::int64_t v = value;
+    const std::int64_t targets[] = {v - arStep, v + arStep, v - pgStep, v + pgStep, minVal, maxVal};
     clicked();
-    setValue(range().clamped(target));
+    setValue(range().clamped(targets[at - keys.begin()]));
     return true;
 }
 
