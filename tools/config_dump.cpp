@@ -3,6 +3,7 @@
 
 #include "app/configuration.h"
 #include "app/settings.h"
+#include "tools/escaped_text.h"
 
 #include <cstdio>
 #include <string>
@@ -11,30 +12,8 @@
 
 namespace {
 
-// Every byte that could be mistaken for layout or steer a terminal is written as an escape.
-std::string escaped(const char* text) {
-    std::string shown;
-    for (const unsigned char* p = reinterpret_cast<const unsigned char*>(text); *p != 0; ++p) {
-        const unsigned char c = *p;
-        if (c == '\\') {
-            shown += "\\\\";
-        } else if (c == '\t') {
-            shown += "\\t";
-        } else if (c == '\n') {
-            shown += "\\n";
-        } else if (c < 0x20 || c >= 0x7F) {
-            char hex[5];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            shown += hex;
-        } else {
-            shown += static_cast<char>(c);
-        }
-    }
-    return shown;
-}
-
 void printValue(const char* key, const char* value) {
-    std::printf("%s=%s\n", key, escaped(value).c_str());
+    std::printf("%s=%s\n", key, escapedText(value).c_str());
 }
 
 } // namespace
@@ -65,7 +44,6 @@ int main(int argc, char** argv) {
     printValue("EDITORPRE", read.EDITORPRE);
     printValue("EDITORPOST", read.EDITORPOST);
     for (const auto& [name, address] : aliases)
-        std::printf("ALIAS=%s\t%s\n", escaped(name.c_str()).c_str(),
-                    escaped(address.c_str()).c_str());
+        std::printf("ALIAS=%s\t%s\n", escapedText(name).c_str(), escapedText(address).c_str());
     return 0;
 }

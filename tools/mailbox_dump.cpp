@@ -5,6 +5,7 @@
 
 #include "mailbox/message_date.h"
 #include "mailbox/messages_collection.h"
+#include "tools/escaped_text.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,22 +16,7 @@
 namespace {
 
 void putEscaped(std::string_view text) {
-    static const char hex[] = "0123456789abcdef";
-    for (char c : text) {
-        auto byte = static_cast<unsigned char>(c);
-        if (c == '\\') {
-            std::fputs("\\\\", stdout);
-        } else if (c == '\t') {
-            std::fputs("\\t", stdout);
-        } else if (c == '\n') {
-            std::fputs("\\n", stdout);
-        } else if (byte < 0x20 || byte >= 0x7F) {
-            char escape[5] = {'\\', 'x', hex[byte >> 4], hex[byte & 15], '\0'};
-            std::fputs(escape, stdout);
-        } else {
-            std::putchar(c);
-        }
-    }
+    std::fputs(escapedText(text).c_str(), stdout);
 }
 
 void putText(const std::optional<std::string>& text) {
