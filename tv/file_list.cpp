@@ -70,7 +70,6 @@ void TFileList::readDirectory(const std::string& directory, std::string_view wil
     } else {
         message(owner, evBroadcast, cmFileFocused, nullptr);
     }
-    drawView();
 }
 
 int TFileList::findPrefix(std::string_view prefix, bool directories) const {
