@@ -26,7 +26,7 @@ void TDesktop::handleEvent(TEvent& event) {
         TView* rearmost = nullptr;
         for (int i = count() - 1; i >= 0 && rearmost == nullptr; --i) {
             TView* v = at(i);
-            if ((v->state & (sfVisible | sfDisabled)) == sfVisible && (v->options & ofSelectable)) {
+            if (v->canSelect()) {
                 rearmost = v;
             }
         }

@@ -464,7 +464,7 @@ TView* TGroup::findNext(bool forwards) const {
     int step = forwards ? 1 : -1;
     for (int k = 1; k < n; ++k) {
         TView* p = at(((i + step * k) % n + n) % n);
-        if ((p->state & (sfVisible | sfDisabled)) == sfVisible && (p->options & ofSelectable)) {
+        if (p->canSelect()) {
             return p;
         }
     }

@@ -506,9 +506,12 @@ std::uint8_t TView::mapColor(std::uint8_t index) {
     return index;
 }
 
+bool TView::canSelect() const {
+    return (options & ofSelectable) != 0 && (state & (sfVisible | sfDisabled)) == sfVisible;
+}
+
 void TView::select() {
-    // Hidden and disabled views cannot take the selection.
-    if ((options & ofSelectable) == 0 || (state & (sfVisible | sfDisabled)) != sfVisible) {
+    if (!canSelect()) {
         return;
     }
     if (options & ofTopSelect) {

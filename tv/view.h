@@ -155,6 +155,8 @@ public:
     std::uint8_t mapColor(std::uint8_t index);
 
     bool getState(std::uint16_t aState) const { return (state & aState) == aState; }
+    // Shown, enabled and selectable: the view can take the selection.
+    bool canSelect() const;
     void select();
     virtual void setState(std::uint16_t aState, bool enable);
 
