@@ -9,18 +9,17 @@ const TPalette staticTextPalette("\x06");
 
 constexpr char centreMark = '\x03';
 
-// The end of the piece of `line` that starts at `from` and fits `width`, broken after a blank
-// when there is one in reach.
-std::size_t breakAt(std::string_view line, std::size_t from, std::size_t width) {
-    if (line.size() - from <= width) {
+// The end of the first piece of `line` that fits `width`, broken after a blank when there is
+// one in reach.
+std::size_t breakAt(std::string_view line, std::size_t width) {
+    if (line.size() <= width) {
         return line.size();
     }
-    const std::size_t hardEnd = from + width;
-    const std::size_t blank = line.rfind(' ', hardEnd);
-    if (blank != std::string_view::npos && blank > from) {
+    const std::size_t blank = line.rfind(' ', width);
+    if (blank != std::string_view::npos && blank > 0) {
         return blank;
     }
-    return hardEnd;
+    return width;
 }
 
 } // namespace
@@ -46,7 +45,7 @@ void TStaticText::draw() {
                 line.remove_prefix(1);
                 ++pos;
             }
-            const std::size_t end = breakAt(line, 0, width);
+            const std::size_t end = breakAt(line, width);
             const std::string_view piece = line.substr(0, end);
             const int indent = centred ? static_cast<int>((width - piece.size()) / 2) : 0;
             b.moveStr(indent, piece, color);
