@@ -34,7 +34,7 @@ protected:
     void SetUp() override {
         struct stat info {};
         if (::stat(tool.c_str(), &info) != 0) {
-            GTEST_SKIP() << "mailbox-dump is not built";
+            FAIL() << "mailbox-dump is not built";
         }
     }
 };
