@@ -35,12 +35,6 @@ int keywordOf(const char* line) {
                                  "EDITORPRE", "EDITORPOST", "EDITOR", "ALIAS"});
 }
 
-const char* skipBlanks(const char* text) {
-    while (*text == ' ' || *text == '\t')
-        ++text;
-    return text;
-}
-
 // The text after the first '=' and the blanks that follow it; empty without '='.
 const char* valueOf(const char* line) {
     const char* equals = std::strchr(line, '=');

@@ -48,6 +48,12 @@ void padAppend(char* buffer, const char* text, int width, std::size_t bufferSize
     buffer[i] = '\0';
 }
 
+const char* skipBlanks(const char* text) {
+    while (*text == ' ' || *text == '\t')
+        ++text;
+    return text;
+}
+
 void trimRight(char* text) {
     if (text == nullptr)
         return;

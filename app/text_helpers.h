@@ -20,6 +20,9 @@ int keywordIndexOf(const char* text, std::initializer_list<const char*> keywords
 // always terminates (a bufferSize of 0 leaves the buffer alone).
 void padAppend(char* buffer, const char* text, int width, std::size_t bufferSize);
 
+// The first character of text that is neither a blank nor a tab.
+const char* skipBlanks(const char* text);
+
 // Removes trailing blanks, tabs and carriage returns.
 void trimRight(char* text);
 

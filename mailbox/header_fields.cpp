@@ -9,27 +9,20 @@
 
 namespace {
 
-const char* skipBlanksAndTabs(const char* text) {
-    while (*text == ' ' || *text == '\t') {
-        ++text;
-    }
-    return text;
-}
-
 const char* afterPrefix(const char* text, const char* prefix) {
     return text + std::strlen(prefix);
 }
 
 void takeSubject(MessageInfo& info, const char* value) {
-    value = skipBlanksAndTabs(value);
+    value = skipBlanks(value);
     if (keywordIndexOf(value, {"Re:", "RE:"}) >= 0) {
-        value = skipBlanksAndTabs(value + 3);
+        value = skipBlanks(value + 3);
     }
     info.subject = std::string(value);
 }
 
 void takePriority(MessageInfo& info, const char* value) {
-    value = skipBlanksAndTabs(value);
+    value = skipBlanks(value);
     if (keywordIndexOf(value, {"normal", "non-urgent"}) < 0) {
         info.urgent = true;
     }
@@ -39,7 +32,7 @@ void takePriority(MessageInfo& info, const char* value) {
 void recognizeField(MessageInfo& info, const char* text) {
     if (hasPrefix(text, "From:")) {
         if (!info.from) {
-            info.from = std::string(skipBlanksAndTabs(afterPrefix(text, "From:")));
+            info.from = std::string(skipBlanks(afterPrefix(text, "From:")));
         }
     } else if (hasPrefix(text, "Sender:")) {
         if (!info.sender) {
@@ -51,7 +44,7 @@ void recognizeField(MessageInfo& info, const char* text) {
         }
     } else if (hasPrefix(text, "Date: ")) {
         if (!info.dateText) {
-            info.dateText = std::string(skipBlanksAndTabs(afterPrefix(text, "Date: ")));
+            info.dateText = std::string(skipBlanks(afterPrefix(text, "Date: ")));
         }
     } else if (hasPrefix(text, "Content-Length: ")) {
         // The scan reads the body length itself.

@@ -131,6 +131,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, TrimRightTest,
                                            TrimCase{"ab\r\n", "ab\r\n"},
                                            TrimCase{"x\r y", "x\r y"}));
 
+class SkipBlanksTest : public ::testing::TestWithParam<TrimCase> {};
+
+TEST_P(SkipBlanksTest, StopsAtTheFirstCharacterThatIsNeitherBlankNorTab) {
+    EXPECT_STREQ(skipBlanks(GetParam().text), GetParam().expected);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SkipBlanksTest,
+                         ::testing::Values(TrimCase{" \t ab ", "ab "}, TrimCase{"ab", "ab"},
+                                           TrimCase{"", ""}, TrimCase{" \t", ""},
+                                           TrimCase{"\r ab", "\r ab"}, TrimCase{"\n ab", "\n ab"}));
+
 TEST(CaseChangeTest, OnlyAsciiLettersChange) {
     char text[] = "Ab.Z-az09\x80\xC4\xE4~@[`{";
     strUpper(text);
