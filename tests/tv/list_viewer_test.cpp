@@ -197,6 +197,19 @@ TEST_F(ListViewerTest, SpaceSelectsTheFocusedItem) {
     ASSERT_EQ(recorder->count(cmListItemSelected), 1);
 }
 
+TEST_F(ListViewerTest, TheWheelMovesTheFocusThreeItemsAndStopsAtTheEnds) {
+    makeList(1, 5);
+    TEvent wheel = ScriptedRoot::mouseEvent(evMouseWheel, {4, 2});
+    wheel.mouse.wheel = mwDown;
+    root.deliver(wheel);
+    root.deliver(wheel);
+    wheel.mouse.wheel = mwUp;
+    root.deliver(wheel);
+    EXPECT_EQ(list->focusCalls, (std::vector<int>{3, 4, 1}));
+    EXPECT_EQ(list->focused, 1);
+    EXPECT_EQ(bar->value, 1);
+}
+
 TEST_F(ListViewerTest, MovingTheBarMovesTheFocus) {
     makeList(1, 100);
     bar->setValue(40);
