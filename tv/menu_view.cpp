@@ -128,14 +128,14 @@ MenuOutcome TMenuView::openSubMenu() {
     return box->run(false, std::nullopt);
 }
 
-MenuOutcome TMenuView::choose(TMenuItem* item, bool& open) {
+std::optional<MenuOutcome> TMenuView::choose(TMenuItem* item, bool& open) {
     current = item;
     if (!item->isEnabled()) {
-        return outcome(MenuOutcome::Kind::none);
+        return std::nullopt;
     }
     if (item->subMenu) {
         open = true;
-        return outcome(MenuOutcome::Kind::none);
+        return std::nullopt;
     }
     MenuOutcome o = outcome(MenuOutcome::Kind::command);
     o.command = item->command;
@@ -166,13 +166,7 @@ std::optional<MenuOutcome> TMenuView::handleKey(TEvent& event, bool& open) {
         firstOrLast(key == kbEnd);
         return std::nullopt;
     case kbEnter:
-        if (current != nullptr) {
-            MenuOutcome o = choose(current, open);
-            if (o.kind == MenuOutcome::Kind::command) {
-                return o;
-            }
-        }
-        return std::nullopt;
+        return current != nullptr ? choose(current, open) : std::nullopt;
     case kbEsc:
         if (bar || (parentMenu != nullptr && parentMenu->isBar())) {
             return outcome(bar ? MenuOutcome::Kind::none : MenuOutcome::Kind::cancelAll);
@@ -198,13 +192,7 @@ std::optional<MenuOutcome> TMenuView::handleKey(TEvent& event, bool& open) {
     std::uint8_t ch = event.keyDown.charCode;
     if (ch >= 0x20 && key == ch) {
         if (TMenuItem* item = findItem(static_cast<char>(ch))) {
-            if (item->isEnabled()) {
-                MenuOutcome o = choose(item, open);
-                if (o.kind == MenuOutcome::Kind::command) {
-                    return o;
-                }
-            }
-            return std::nullopt;
+            return item->isEnabled() ? choose(item, open) : std::nullopt;
         }
     }
     if (TMenuItem* item = topMenu()->menu->findHotKey(key)) {
@@ -246,11 +234,7 @@ std::optional<MenuOutcome> TMenuView::handleMouse(TEvent& event, bool& open) {
                 return std::nullopt;
             }
         }
-        MenuOutcome o = choose(item, open);
-        if (o.kind == MenuOutcome::Kind::command) {
-            return o;
-        }
-        return std::nullopt;
+        return choose(item, open);
     }
     if (current != item || isBar()) {
         current = item;
@@ -272,7 +256,7 @@ MenuOutcome TMenuView::run(bool openAtOnce, std::optional<TEvent> pending) {
         }
     } running{this};
     if (current == nullptr) {
-        current = menu->deflt != nullptr ? menu->deflt : nullptr;
+        current = menu->deflt;
         if (current == nullptr) {
             firstOrLast(false);
         }

@@ -45,7 +45,8 @@ private:
     MenuOutcome openSubMenu();
     std::optional<MenuOutcome> handleKey(TEvent& event, bool& open);
     std::optional<MenuOutcome> handleMouse(TEvent& event, bool& open);
-    MenuOutcome choose(TMenuItem* item, bool& open);
+    // Makes item current; gives its command, or nothing when it is disabled or opens a submenu.
+    std::optional<MenuOutcome> choose(TMenuItem* item, bool& open);
 
     bool horizontal_ = false;
 };
