@@ -10,7 +10,7 @@
 // that several readers can share one descriptor. A line longer than pieceLimit characters is
 // delivered in pieces of pieceLimit; a line feed right after a full piece gives an empty
 // piece next. A read that finds no character at the end of the file delivers an empty piece
-// and sets the failed state, which stays until clear() or seek().
+// and sets the failed state, which stays until seek().
 class LineReader {
 public:
     static constexpr std::size_t pieceLimit = 510;
@@ -42,7 +42,6 @@ public:
         return {start, span};
     }
     bool failed() const { return failed_; }
-    void clear() { failed_ = false; }
     // Goes to a byte position; clears the failed state and drops what was buffered.
     void seek(std::int64_t position);
 

@@ -102,7 +102,6 @@ void TMessagesCollection::loadBlocks(MessageInfo& info, std::int64_t firstLine,
     if (info.bodyLineCount == 0) {
         return;
     }
-    reader_->clear();
     std::int64_t firstBlock = firstLine / blockLines;
     std::int64_t endBlock = std::min<std::int64_t>(
         lastLine / blockLines + 1, static_cast<std::int64_t>(info.blockOffsets.size()));
@@ -152,7 +151,6 @@ void TMessagesCollection::loadHeaderLines(std::int32_t index) {
         return;
     }
     MessageInfo& info = messageAt(index);
-    reader_->clear();
     if (info.loadedHeaderLines) {
         return;
     }
