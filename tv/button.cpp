@@ -174,11 +174,7 @@ void TButton::press() {
     if (flags & bfBroadcast) {
         message(owner, evBroadcast, command, this);
     } else {
-        TEvent e;
-        e.what = evCommand;
-        e.message.command = command;
-        e.message.infoPtr = this;
-        putEvent(e);
+        putCommand(command, this);
     }
 }
 
