@@ -114,6 +114,19 @@ TEST_F(StatusLineTest, MouseReleaseOnAnItemIssuesIt) {
     EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmSave}));
 }
 
+TEST_F(StatusLineTest, MouseReleaseOnADisabledItemIssuesNothing) {
+    TView::disableCommand(cmSave);
+    screen.pushMouseDown({3, 19});
+    screen.pushMouseUp({3, 19});
+    app.pump();
+    EXPECT_TRUE(app.commands.empty());
+    TView::enableCommand(cmSave);
+    screen.pushMouseDown({3, 19});
+    screen.pushMouseUp({3, 19});
+    app.pump();
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{cmSave}));
+}
+
 TEST_F(StatusLineTest, MouseReleasedOffTheItemsDoesNothing) {
     screen.pushMouseDown({3, 19});
     screen.pushMouseMove({40, 19});
