@@ -137,6 +137,9 @@ public:
             readSome(20);
         }
         reaped_ = true;
+        // What the child wrote just before it ended may still wait in the terminal.
+        while (readSome(0)) {
+        }
         return exitCodeOf(status);
     }
 
