@@ -345,7 +345,8 @@ void TProgram::updateCursor() {
             platform_->setCursor({0, 0}, false);
             return;
         }
-        for (int i = 0; i < o->indexOf(w); ++i) {
+        int depth = o->indexOf(w);
+        for (int i = 0; i < depth; ++i) {
             const TView* front = o->at(i);
             if ((front->state & sfVisible) && front->getBounds().contains(p)) {
                 platform_->setCursor({0, 0}, false);
