@@ -107,7 +107,7 @@ void TFileDialog::showEntry(const TFileEntry* entry) {
     if (entry == nullptr || (fileName->state & sfSelected)) {
         return;
     }
-    fileName->setText(entry->isDirectory ? entry->name + "/" + wildCard : entry->name);
+    fileName->setText(entry->isDirectory ? entry->shownName() + wildCard : entry->name);
 }
 
 void TFileDialog::handleEvent(TEvent& event) {

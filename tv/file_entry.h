@@ -11,5 +11,8 @@ struct TFileEntry {
     std::time_t modified = 0; // last change, seconds since the epoch
     bool isDirectory = false;
 
+    // The name as the dialog shows it: a directory ends in '/'.
+    std::string shownName() const { return isDirectory ? name + '/' : name; }
+
     friend bool operator==(const TFileEntry&, const TFileEntry&) = default;
 };

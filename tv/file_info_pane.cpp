@@ -71,7 +71,7 @@ void TFileInfoPane::draw() {
     writeLine(0, 0, size.x, 1, b);
     b.moveChar(0, ' ', color, size.x);
     if (entry_) {
-        std::string name = entry_->name + (entry_->isDirectory ? "/" : "");
+        const std::string name = entry_->shownName();
         b.moveStr(nameColumn, std::string_view(name).substr(0, nameWidth), color);
         if (!entry_->isDirectory) {
             b.moveStr(sizeColumn, std::to_string(entry_->size), color);

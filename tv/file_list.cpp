@@ -41,11 +41,7 @@ void TFileList::focusItem(int item) {
 
 void TFileList::getText(char* dest, int item, std::size_t capacity) {
     const TFileEntry* entry = entryAt(item);
-    std::string text = entry != nullptr ? entry->name : std::string();
-    if (entry != nullptr && entry->isDirectory) {
-        text += '/';
-    }
-    copyItemText(dest, text, capacity);
+    copyItemText(dest, entry != nullptr ? entry->shownName() : std::string(), capacity);
 }
 
 void TFileList::selectItem(int item) {
