@@ -45,11 +45,10 @@ void TFrame::draw() {
         frameAttr = static_cast<std::uint8_t>(getColor(1));
         titleAttr = static_cast<std::uint8_t>(getColor(2));
     }
-    bool thick = active && !dragging;
-    bool icons = active && !dragging;
-    const Lines& l = thick ? doubleLines : singleLines;
+    bool full = active && !dragging;
+    const Lines& l = full ? doubleLines : singleLines;
     TDrawBuffer b;
-    drawTop(b, frameAttr, titleAttr, iconAttr, icons, thick);
+    drawTop(b, frameAttr, titleAttr, iconAttr, full);
     writeLine(0, 0, size.x, 1, b);
     if (size.y > 2) {
         b.moveChar(0, ' ', frameAttr, size.x);
@@ -58,14 +57,14 @@ void TFrame::draw() {
         writeLine(0, 1, size.x, size.y - 2, b);
     }
     if (size.y > 1) {
-        drawBottom(b, frameAttr, iconAttr, icons, thick);
+        drawBottom(b, frameAttr, iconAttr, full);
         writeLine(0, size.y - 1, size.x, 1, b);
     }
 }
 
 void TFrame::drawTop(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t titleAttr,
-                     std::uint8_t iconAttr, bool icons, bool thick) {
-    const Lines& l = thick ? doubleLines : singleLines;
+                     std::uint8_t iconAttr, bool full) {
+    const Lines& l = full ? doubleLines : singleLines;
     b.moveChar(0, l.horizontal, frameAttr, size.x);
     b.putChar(0, l.topLeft);
     b.putChar(size.x - 1, l.topRight);
@@ -91,7 +90,7 @@ void TFrame::drawTop(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t titleA
             b.moveChar(x, static_cast<char>('0' + window->number), frameAttr, 1);
         }
     }
-    if (!icons) {
+    if (!full) {
         return;
     }
     if ((window->flags & wfClose) && size.x >= 5) {
@@ -104,14 +103,13 @@ void TFrame::drawTop(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t titleA
     }
 }
 
-void TFrame::drawBottom(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t iconAttr, bool icons,
-                        bool thick) {
-    const Lines& l = thick ? doubleLines : singleLines;
+void TFrame::drawBottom(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t iconAttr, bool full) {
+    const Lines& l = full ? doubleLines : singleLines;
     b.moveChar(0, l.horizontal, frameAttr, size.x);
     b.putChar(0, l.bottomLeft);
     b.putChar(size.x - 1, l.bottomRight);
     auto* window = dynamic_cast<TWindow*>(owner);
-    if (icons && window != nullptr && (window->flags & wfGrow) && size.x >= 2) {
+    if (full && window != nullptr && (window->flags & wfGrow) && size.x >= 2) {
         b.moveChar(size.x - 2, singleLines.horizontal, iconAttr, 1);
         b.moveChar(size.x - 1, singleLines.bottomRight, iconAttr, 1);
     }

@@ -15,10 +15,10 @@ public:
     void setState(std::uint16_t aState, bool enable) override;
 
 private:
+    // full: the active look, with double lines and the icons.
     void drawTop(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t titleAttr,
-                 std::uint8_t iconAttr, bool icons, bool thick);
-    void drawBottom(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t iconAttr, bool icons,
-                    bool thick);
+                 std::uint8_t iconAttr, bool full);
+    void drawBottom(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t iconAttr, bool full);
     // Follows a press on an icon; true when the release is still on it.
     bool trackIcon(TEvent& event, int fromX, int toX);
 };
