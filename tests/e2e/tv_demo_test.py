@@ -4,12 +4,15 @@ Usage: tv_demo_test.py <tv-demo binary> [unittest arguments]
 """
 
 import os
+import shutil
 import sys
+import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from tmux_session import TerminalChecks, TmuxSession  # noqa: E402
+from platform_test import cell_styles  # noqa: E402
 
 DEMO = None
 
@@ -18,9 +21,19 @@ def menu_bar_has(text):
     return lambda screen: text in screen.split("\n")[0]
 
 
+def styles_of(session, y, text):
+    """The (foreground, background) of each cell of text where it first shows on row y."""
+    row = cell_styles(session.run_tmux("capture-pane", "-p", "-e", "-t", "main"))[y]
+    line = "".join(ch for ch, _ in row)
+    x = line.find(text)
+    if x < 0:
+        raise AssertionError("%r is not on row %d: %r" % (text, y, line))
+    return [style[:2] for _, style in row[x:x + len(text)]]
+
+
 class DemoTest(unittest.TestCase, TerminalChecks):
-    def started(self):
-        session = TmuxSession([DEMO])
+    def started(self, *wrapper_argv):
+        session = TmuxSession(list(wrapper_argv) + [DEMO])
         self.addCleanup(session.kill)
         session.start()
         session.wait_for(menu_bar_has("Debug"), what="the menu bar with its Debug menu")
@@ -55,6 +68,40 @@ class DemoTest(unittest.TestCase, TerminalChecks):
         self.choose_debug_item(session, "Crash", "c")
         self.assertEqual(session.exit_status(), 128 + 11)
         self.assert_terminal_usable(session)
+
+    def test_window_texts_show_in_their_windows_colours(self):
+        session = self.started()
+        session.wait_for("Window 3")
+        # Yellow on blue in the blue windows, yellow on cyan in the cyan third one (the
+        # terminal numbers blue 4, cyan 6 and bright yellow 11).
+        self.assertEqual(set(styles_of(session, 3, "Window 1")), {(11, 4)})
+        self.assertEqual(set(styles_of(session, 7, "Window 3")), {(11, 6)})
+
+    def test_about_box_says_how_to_quit(self):
+        session = self.started()
+        session.send_keys("S-F1")
+        screen = session.wait_for("The framework's demo", what="the About box")
+        self.assertIn("Alt-X quits.", screen)
+
+    def test_file_menu_opens_the_file_dialog(self):
+        place = tempfile.mkdtemp(prefix="wq-demo-")
+        self.addCleanup(shutil.rmtree, place, ignore_errors=True)
+        for name in ("INBOX.ELM", "notes.txt"):
+            open(os.path.join(place, name), "w").close()
+        os.mkdir(os.path.join(place, "old"))
+        session = self.started("env", "-C", place)
+        session.send_keys("M-f")
+        session.wait_for("Open file", what="the File menu")
+        session.send_keys("o")
+        screen = session.wait_for("Open a file", what="the file dialog")
+        self.assertIn("INBOX.ELM", screen)
+        self.assertIn("old/", screen)
+        self.assertNotIn("notes.txt", screen)
+        session.send_text("inbox.elm")
+        session.send_keys("Enter")
+        screen = session.wait_for("You chose", what="the name chosen")
+        self.assertNotIn("Open a file", screen)
+        self.assertIn("/inbox.elm", screen)
 
     def test_idle_demo_uses_no_cpu(self):
         session = self.started()

@@ -1,9 +1,10 @@
-// A tour of the framework: overlapping windows, a menu bar, a status line and message boxes.
-// Alt-X quits. The Debug menu throws an uncaught exception or crashes on purpose, so that the
-// terminal's restoration on those exits can be seen (and tested).
+// A tour of the framework: overlapping windows, a menu bar, a status line, message boxes and
+// the file dialog with its controls. Alt-X quits. The Debug menu throws an uncaught exception or
+// crashes on purpose, so that the terminal's restoration on those exits can be seen (and tested).
 
 #include "tv/application.h"
 #include "tv/desktop.h"
+#include "tv/file_dialog.h"
 #include "tv/keys.h"
 #include "tv/menu.h"
 #include "tv/menu_bar.h"
@@ -23,6 +24,7 @@ namespace {
 constexpr std::uint16_t cmAboutDemo = 100;
 constexpr std::uint16_t cmNewWindow = 101;
 constexpr std::uint16_t cmAskQuestion = 102;
+constexpr std::uint16_t cmOpenFile = 103;
 constexpr std::uint16_t cmThrow = 110;
 constexpr std::uint16_t cmCrash = 111;
 
@@ -35,7 +37,7 @@ public:
 
     void draw() override {
         TDrawBuffer b;
-        std::uint8_t color = static_cast<std::uint8_t>(getColor(6));
+        std::uint8_t color = static_cast<std::uint8_t>(getColor(1));
         for (int y = 0; y < size.y; ++y) {
             b.moveChar(0, ' ', color, size.x);
             std::string line;
@@ -51,6 +53,7 @@ public:
         }
     }
 
+    // The window's normal and selected scroller text.
     const TPalette& getPalette() const override {
         static const TPalette palette(std::string_view("\x06\x07", 2));
         return palette;
@@ -75,10 +78,16 @@ public:
         }
         switch (event.message.command) {
         case cmAboutDemo:
-            messageBox("\x03The framework's demo\n\n\x03Alt-X quits.", mfInformation | mfOKButton);
+            // The centring mark stands apart: "\x03A" would read as one hex escape.
+            messageBox("\x03The framework's demo\n\n\x03"
+                       "Alt-X quits.",
+                       mfInformation | mfOKButton);
             break;
         case cmNewWindow:
             newWindow();
+            break;
+        case cmOpenFile:
+            openFile();
             break;
         case cmAskQuestion:
             messageBox("Do you like it?", mfConfirmation | mfYesNoCancel);
@@ -95,6 +104,20 @@ public:
     }
 
 private:
+    // The file dialog, then the name chosen in a message box.
+    void openFile() {
+        auto* dialog = static_cast<TFileDialog*>(validView(
+            std::make_unique<TFileDialog>("*.ELM", "Open a file", "~N~ame", fdOpenButton, 1)
+                .release()));
+        if (dialog == nullptr) {
+            return;
+        }
+        std::unique_ptr<TFileDialog> owned(dialog);
+        if (deskTop->execView(dialog) != cmCancel) {
+            messageBox("You chose " + dialog->getFileName(), mfInformation | mfOKButton);
+        }
+    }
+
     void newWindow() {
         ++windows_;
         int offset = (windows_ - 1) % 8;
@@ -111,7 +134,8 @@ private:
     static TMenuBar* makeMenuBar(TRect r) {
         r.b.y = r.a.y + 1;
         auto file = std::make_unique<TSubMenu>("~F~ile", kbAltF);
-        *file + std::make_unique<TMenuItem>("~N~ew window", cmNewWindow, kbF4, hcNoContext, "F4") +
+        *file + std::make_unique<TMenuItem>("~O~pen file...", cmOpenFile, kbF3, hcNoContext, "F3") +
+            std::make_unique<TMenuItem>("~N~ew window", cmNewWindow, kbF4, hcNoContext, "F4") +
             std::make_unique<TMenuItem>("~Q~uestion...", cmAskQuestion, kbNoKey) + newLine() +
             std::make_unique<TMenuItem>("~A~bout", cmAboutDemo, kbShiftF1, hcNoContext,
                                         "Shift-F1") +
