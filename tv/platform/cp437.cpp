@@ -1,5 +1,7 @@
 #include "tv/platform/cp437.h"
 
+#include "tv/platform/utf8.h"
+
 #include <array>
 
 namespace {
@@ -126,19 +128,6 @@ char asciiOfArms(const Arms& a) {
     return '+';
 }
 
-void appendUtf8(std::string& out, char32_t c) {
-    if (c < 0x80) {
-        out += static_cast<char>(c);
-    } else if (c < 0x800) {
-        out += static_cast<char>(0xC0 | (c >> 6));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    } else {
-        out += static_cast<char>(0xE0 | (c >> 12));
-        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (c & 0x3F));
-    }
-}
-
 } // namespace
 
 char32_t Cp437::codePoint(std::uint8_t byte) {
@@ -152,9 +141,7 @@ char32_t Cp437::codePoint(std::uint8_t byte) {
 }
 
 std::string Cp437::utf8(std::uint8_t byte) {
-    std::string out;
-    appendUtf8(out, codePoint(byte));
-    return out;
+    return Utf8::encode(codePoint(byte));
 }
 
 char Cp437::asciiStandIn(std::uint8_t byte) {

@@ -2,6 +2,7 @@
 
 #include "tv/keys.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/utf8.h"
 
 #include <array>
 #include <vector>
@@ -517,35 +518,18 @@ KeyDecoder::Step KeyDecoder::parseText(std::string_view in, bool timedOut, TEven
 
 // One UTF-8 character; overlong forms, surrogates and stray bytes are refused.
 KeyDecoder::Step KeyDecoder::decodeUtf8(std::string_view in, bool timedOut, char32_t& code) {
-    auto first = static_cast<std::uint8_t>(in[0]);
-    std::size_t length = 0;
-    char32_t minimum = 0;
-    if (first >= 0xC2 && first <= 0xDF) {
-        length = 2;
-        code = first & 0x1F;
-        minimum = 0x80;
-    } else if (first >= 0xE0 && first <= 0xEF) {
-        length = 3;
-        code = first & 0x0F;
-        minimum = 0x800;
-    } else if (first >= 0xF0 && first <= 0xF4) {
-        length = 4;
-        code = first & 0x07;
-        minimum = 0x10000;
-    } else {
-        return {Outcome::Ignored, 1};
+    int length = Utf8::decode(in, code);
+    if (length < 0)
+        return {timedOut ? Outcome::Ignored : Outcome::NeedMore, in.size()};
+    if (length == 0) {
+        // The bytes of a broken sequence up to the one that broke it go together.
+        std::size_t used = 1;
+        while (used < in.size() && used < 4 &&
+               Utf8::isContinuation(static_cast<unsigned char>(in[used])))
+            ++used;
+        return {Outcome::Ignored, used};
     }
-    for (std::size_t i = 1; i < length; ++i) {
-        if (i >= in.size())
-            return {timedOut ? Outcome::Ignored : Outcome::NeedMore, in.size()};
-        auto next = static_cast<std::uint8_t>(in[i]);
-        if ((next & 0xC0) != 0x80)
-            return {Outcome::Ignored, i};
-        code = (code << 6) | (next & 0x3F);
-    }
-    if (code < minimum || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF))
-        return {Outcome::Ignored, length};
-    return {Outcome::Event, length};
+    return {Outcome::Event, static_cast<std::size_t>(length)};
 }
 
 KeyDecoder::Step KeyDecoder::parseX10Mouse(std::string_view in, bool timedOut, TEvent& ev) {
