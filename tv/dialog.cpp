@@ -2,12 +2,32 @@
 
 #include "tv/keys.h"
 
+#include <algorithm>
+#include <climits>
 #include <string>
 
 TDialog::TDialog(const TRect& bounds, std::string_view aTitle)
     : TWindow(bounds, std::string(aTitle), wnNoNumber) {
     growMode = 0;
     flags = wfMove | wfClose;
+}
+
+void TDialog::calcBounds(TRect& bounds) {
+    bounds = referenceBounds();
+    if (owner == nullptr) {
+        return;
+    }
+    TPoint room = owner->size;
+    TPoint p = bounds.a;
+    p.x = std::max(0, std::min(p.x, room.x - bounds.width()));
+    p.y = std::max(0, std::min(p.y, room.y - bounds.height()));
+    bounds.move(p.x - bounds.a.x, p.y - bounds.a.y);
+}
+
+// A dialog larger than its owner is cut off, never squeezed.
+void TDialog::sizeLimits(TPoint& min, TPoint& max) {
+    TWindow::sizeLimits(min, max);
+    max = {INT_MAX, INT_MAX};
 }
 
 const TPalette& TDialog::grayDialogPalette() {

@@ -10,11 +10,15 @@ constexpr int dpGrayDialog = 0;
 // A window for controls: it moves and closes but neither grows nor zooms, has no number and
 // is drawn in the gray dialog colours. Tab and Shift-Tab move between its controls, Esc
 // posts Cancel and Enter broadcasts cmDefault to the default button. Run modally, it ends on
-// OK, Cancel, Yes or No; every command but Cancel is first checked with valid().
+// OK, Cancel, Yes or No; every command but Cancel is first checked with valid(). Its size
+// and layout stay on any screen: a resize of its owner only moves it back inside as far as it
+// fits, and what does not fit is cut off.
 class TDialog : public TWindow {
 public:
     TDialog(const TRect& bounds, std::string_view aTitle);
 
+    void calcBounds(TRect& bounds) override;
+    void sizeLimits(TPoint& min, TPoint& max) override;
     const TPalette& getPalette() const override;
     void handleEvent(TEvent& event) override;
     bool valid(std::uint16_t command) override;

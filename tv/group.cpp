@@ -72,17 +72,19 @@ void TGroup::insertBefore(TView* p, TView* target) {
     if (target != nullptr && target->owner != this) {
         target = nullptr;
     }
+    // Centred, but with the top-left corner (title and close icon) kept inside.
     if (p->options & ofCenterX) {
-        p->origin.x = (size.x - p->size.x) / 2;
+        p->origin.x = std::max(0, (size.x - p->size.x) / 2);
     }
     if (p->options & ofCenterY) {
-        p->origin.y = (size.y - p->size.y) / 2;
+        p->origin.y = std::max(0, (size.y - p->size.y) / 2);
     }
     bool visible = (p->state & sfVisible) != 0;
     p->state &= static_cast<std::uint16_t>(~sfVisible);
     auto at = target == nullptr ? views_.end() : views_.begin() + indexOf(target);
     views_.insert(at, std::unique_ptr<TView>(p));
     p->owner = this;
+    p->rememberBounds();
     if (state & sfActive) {
         p->setState(sfActive, true);
     }
@@ -333,11 +335,7 @@ void TGroup::changeBounds(const TRect& bounds) {
     }
     setBounds(bounds);
     lock();
-    forEach([&](TView* v) {
-        TRect r;
-        v->calcBounds(r, delta);
-        v->changeBounds(r);
-    });
+    forEach([](TView* v) { v->followOwner(); });
     dirty_ = getExtent();
     unlock();
 }

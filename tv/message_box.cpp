@@ -7,6 +7,7 @@
 #include "tv/program.h"
 #include "tv/static_text.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -103,7 +104,8 @@ std::uint16_t messageBox(std::string_view text, std::uint16_t flags) {
     // Centred on the desktop's size but placed on the screen, as users know it: one row above
     // the desktop's middle.
     TPoint area = TProgram::deskTop != nullptr ? TProgram::deskTop->size : app->size;
-    int left = (area.x - boxWidth) / 2;
-    int top = (area.y - height) / 2;
+    // A screen too small for the box shows its top-left corner with the title.
+    int left = std::max(0, (area.x - boxWidth) / 2);
+    int top = std::max(0, (area.y - height) / 2);
     return messageBoxRect(TRect(left, top, left + boxWidth, top + height), text, flags);
 }

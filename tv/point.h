@@ -1,5 +1,7 @@
 #pragma once
 
+#include <ostream>
+
 // A position or a size on the screen, in cells; x counts columns, y rows, both from 0.
 struct TPoint {
     int x = 0;
@@ -18,4 +20,8 @@ struct TPoint {
     friend TPoint operator+(TPoint a, const TPoint& b) { return a += b; }
     friend TPoint operator-(TPoint a, const TPoint& b) { return a -= b; }
     friend bool operator==(const TPoint&, const TPoint&) = default;
+    // As (x, y), for messages and test failures.
+    friend std::ostream& operator<<(std::ostream& os, const TPoint& p) {
+        return os << "(" << p.x << ", " << p.y << ")";
+    }
 };

@@ -3,6 +3,7 @@
 #include "tv/point.h"
 
 #include <algorithm>
+#include <ostream>
 
 // A half-open rectangle: a is the top-left cell, b the cell just past the bottom-right one.
 class TRect {
@@ -53,4 +54,8 @@ public:
     TPoint size() const { return b - a; }
 
     friend bool operator==(const TRect&, const TRect&) = default;
+    // As (ax, ay, bx, by), for messages and test failures.
+    friend std::ostream& operator<<(std::ostream& os, const TRect& r) {
+        return os << "(" << r.a.x << ", " << r.a.y << ", " << r.b.x << ", " << r.b.y << ")";
+    }
 };

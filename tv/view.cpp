@@ -208,32 +208,63 @@ void TView::dragByKeys(TEvent& event, std::uint8_t mode, TRect& limits, TPoint m
     }
 }
 
-void TView::calcBounds(TRect& bounds, TPoint delta) {
-    bounds = getBounds();
-    TPoint s = owner != nullptr ? owner->size : size;
-    auto grow = [&](int& value, int ownerSize, int d) {
-        if (growMode & gfGrowRel) {
-            int before = ownerSize - d;
-            if (before > 0) {
-                value = (value * ownerSize + before / 2) / before;
-            }
-        } else {
-            value += d;
+namespace {
+
+// value * to / from, rounded to the nearest (halves away from zero).
+int scaled(int value, int to, int from) {
+    long long product = static_cast<long long>(value) * to;
+    long long half = from / 2;
+    return static_cast<int>(product >= 0 ? (product + half) / from : (product - half) / from);
+}
+
+} // namespace
+
+TRect TView::followedBounds(const TRect& ref, TPoint refOwnerSize) const {
+    TRect bounds = ref;
+    if (owner == nullptr) {
+        return bounds;
+    }
+    const TPoint now = owner->size;
+    auto follow = [&](int& value, int nowSize, int refSize) {
+        if ((growMode & gfGrowRel) == 0) {
+            value += nowSize - refSize;
+        } else if (refSize > 0) {
+            value = scaled(value, nowSize, refSize);
         }
     };
     if (growMode & gfGrowLoX) {
-        grow(bounds.a.x, s.x, delta.x);
+        follow(bounds.a.x, now.x, refOwnerSize.x);
     }
     if (growMode & gfGrowLoY) {
-        grow(bounds.a.y, s.y, delta.y);
+        follow(bounds.a.y, now.y, refOwnerSize.y);
     }
     if (growMode & gfGrowHiX) {
-        grow(bounds.b.x, s.x, delta.x);
+        follow(bounds.b.x, now.x, refOwnerSize.x);
     }
     if (growMode & gfGrowHiY) {
-        grow(bounds.b.y, s.y, delta.y);
+        follow(bounds.b.y, now.y, refOwnerSize.y);
     }
+    return bounds;
+}
+
+void TView::calcBounds(TRect& bounds) {
+    bounds = followedBounds(refBounds_, refOwnerSize_);
     fitSizeLimits(bounds);
+}
+
+void TView::followOwner() {
+    TRect ref = refBounds_;
+    TPoint refOwnerSize = refOwnerSize_;
+    TRect r;
+    calcBounds(r);
+    changeBounds(r);
+    refBounds_ = ref;
+    refOwnerSize_ = refOwnerSize;
+}
+
+void TView::rememberBounds() {
+    refBounds_ = getBounds();
+    refOwnerSize_ = owner != nullptr ? owner->size : TPoint{};
 }
 
 void TView::changeBounds(const TRect& bounds) {
@@ -258,6 +289,11 @@ void TView::setBounds(const TRect& bounds) {
     if (newSize != size || cells_.empty()) {
         size = newSize;
         resizeCells();
+    }
+    // Bounds set on an owner without any room (a screen of one or two rows) would scale from
+    // nothing later; the reference from before stays.
+    if (owner == nullptr || (owner->size.x > 0 && owner->size.y > 0)) {
+        rememberBounds();
     }
 }
 

@@ -93,11 +93,18 @@ public:
     // Follows the mouse (or, for a key event, the arrow keys) to move or resize the view.
     virtual void dragView(TEvent& event, std::uint8_t mode, TRect& limits, TPoint minSize,
                           TPoint maxSize);
-    virtual void calcBounds(TRect& bounds, TPoint delta);
+    // The bounds for the owner's present size: the reference bounds followed by the edges
+    // that growMode names, then brought within the size limits.
+    virtual void calcBounds(TRect& bounds);
     virtual void changeBounds(const TRect& bounds);
     void growTo(int x, int y);
     void moveTo(int x, int y);
+    // Sets the bounds; they become the reference for the owner's later resizes.
     void setBounds(const TRect& bounds);
+    // What the bounds were last set to other than by following the owner, and the owner's
+    // size then.
+    const TRect& referenceBounds() const { return refBounds_; }
+    TPoint referenceOwnerSize() const { return refOwnerSize_; }
 
     virtual std::uint16_t getHelpCtx();
     virtual bool valid(std::uint16_t command);
@@ -217,6 +224,12 @@ protected:
     // e.g. after it moved or was hidden.
     void drawUnderRect(const TRect& area);
     void resizeCells();
+    // Takes the bounds that calcBounds gives after the owner's resize; the reference stays.
+    void followOwner();
+    // The present bounds and the owner's size become the reference (on insertion).
+    void rememberBounds();
+    // Where bounds set on an owner of size refOwnerSize lie on the owner's present size.
+    TRect followedBounds(const TRect& ref, TPoint refOwnerSize) const;
     // Keeps the top-left corner and brings the size within sizeLimits.
     void fitSizeLimits(TRect& bounds);
     TRect shadowedBounds() const;
@@ -230,6 +243,12 @@ protected:
     std::vector<TScreenCell> cells_;
 
 private:
+    // Computing every resize from these, not from the bounds before it, brings a view back
+    // to its first bounds when the owner comes back to its first size, whatever limits cut
+    // it on the way.
+    TRect refBounds_;
+    TPoint refOwnerSize_;
+
     static TCommandSet curCommandSet;
 };
 

@@ -147,10 +147,12 @@ void TWindow::zoom() {
     sizeLimits(min, max);
     if (size != max) {
         zoomRect = getBounds();
+        zoomOwnerSize = owner != nullptr ? owner->size : TPoint{};
         TRect r(0, 0, max.x, max.y);
         locate(r);
     } else {
-        TRect r = zoomRect;
+        // The owner may have been resized since: the old bounds follow it as on a resize.
+        TRect r = zoomOwnerSize == TPoint{} ? zoomRect : followedBounds(zoomRect, zoomOwnerSize);
         locate(r);
     }
 }

@@ -48,7 +48,9 @@ public:
     static TFrame* initFrame(TRect bounds);
 
     std::uint8_t flags = wfMove | wfGrow | wfClose | wfZoom;
+    // The bounds before zooming, and the owner's size then.
     TRect zoomRect;
+    TPoint zoomOwnerSize;
     short number;
     int palette = wpBlueWindow;
     TFrame* frame = nullptr;

@@ -103,6 +103,36 @@ class DemoTest(unittest.TestCase, TerminalChecks):
         self.assertNotIn("Open a file", screen)
         self.assertIn("/inbox.elm", screen)
 
+    # What the screen shows once the program has drawn it at each size: rows that only a
+    # repaint at that size gives.
+    DRAWN_AT = {
+        (10, 5): (0, "  File"),
+        (40, 12): (11, " Alt-X Exit  F4 New  F6 Next"),
+        (132, 43): (42, " Alt-X Exit  F4 New  F6 Next  Alt-F3 Close"),
+    }
+
+    def assert_resizes_give_the_screen_back(self, session):
+        def cells():
+            return session.run_tmux("capture-pane", "-p", "-e", "-t", "main")
+        start = cells()
+        # The last one: nothing breaks on the smallest screens.
+        for trip in ([(10, 5), (80, 25)], [(40, 12), (132, 43), (80, 25)],
+                     [(1, 1), (2, 2), (10, 5), (80, 25)]):
+            for cols, rows in trip:
+                session.resize(cols, rows)
+                if (cols, rows) in self.DRAWN_AT:
+                    session.wait_for_row(*self.DRAWN_AT[(cols, rows)])
+            session.wait_for(lambda _: cells() == start, timeout=20,
+                             what="the first screen after %s" % trip)
+
+    def test_resizes_that_end_at_the_first_size_give_the_first_screen_back(self):
+        session = self.started()
+        session.wait_for("Window 3")
+        self.assert_resizes_give_the_screen_back(session)
+        session.send_keys("F3")
+        session.wait_for("Open a file", what="the file dialog")
+        self.assert_resizes_give_the_screen_back(session)
+
     def test_idle_demo_uses_no_cpu(self):
         session = self.started()
         self.assert_idle_cpu_below(session.program_pid(), 10.0)
