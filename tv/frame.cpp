@@ -1,8 +1,10 @@
 #include "tv/frame.h"
 
+#include "tv/cell_text.h"
 #include "tv/window.h"
 
 #include <algorithm>
+#include <string>
 
 namespace {
 
@@ -72,23 +74,25 @@ void TFrame::drawTop(TDrawBuffer& b, std::uint8_t frameAttr, std::uint8_t titleA
     if (window == nullptr) {
         return;
     }
+    const bool numbered = window->number > 0 && window->number < 10;
+    const int numberX = (window->flags & wfZoom) ? size.x - 7 : size.x - 3;
     int titleRoom = size.x - 10;
+    if (numbered) {
+        // The centred title with its blanks ends before the number: its (size.x + cells) / 2
+        // stays at most numberX.
+        titleRoom = std::min(titleRoom, 2 * numberX - size.x - 1);
+    }
     if (titleRoom > 0) {
-        std::string t = window->getTitle(titleRoom);
-        if (static_cast<int>(t.size()) > titleRoom) {
-            t.resize(static_cast<std::size_t>(titleRoom));
-        }
+        std::string_view t = window->getTitle(titleRoom);
+        t = t.substr(0, bytesFittingCells(t, titleRoom));
         if (!t.empty()) {
-            std::string shown = " " + t + " ";
-            int x = (size.x - static_cast<int>(shown.size())) / 2;
+            std::string shown = " " + std::string(t) + " ";
+            int x = (size.x - cellWidth(shown)) / 2;
             b.moveStr(x, shown, titleAttr);
         }
     }
-    if (window->number > 0 && window->number < 10) {
-        int x = (window->flags & wfZoom) ? size.x - 7 : size.x - 3;
-        if (x > 0) {
-            b.moveChar(x, static_cast<char>('0' + window->number), frameAttr, 1);
-        }
+    if (numbered && numberX > 0) {
+        b.moveChar(numberX, static_cast<char>('0' + window->number), frameAttr, 1);
     }
     if (!full) {
         return;

@@ -285,6 +285,43 @@ TEST(WindowLimits, SizeLimitsAreTheMinimumAndTheOwnerSize) {
     EXPECT_EQ(w->getBounds(), TRect(0, 0, 16, 6));
 }
 
+// The top row of a frame as drawn: a window of the given width at the top left of the desktop.
+struct TitleCase {
+    int width;
+    short number;
+    bool active;
+    std::string topRow;
+};
+
+void PrintTo(const TitleCase& c, std::ostream* os) {
+    *os << "width " << c.width << ", number " << c.number << (c.active ? ", active" : ", passive");
+}
+
+class WindowTitleTest : public ::testing::TestWithParam<TitleCase> {};
+
+TEST_P(WindowTitleTest, TheTitleIsCutBeforeTheNumber) {
+    const TitleCase& c = GetParam();
+    TestApp app(80, 25);
+    auto* w = new TWindow(TRect(0, 0, c.width, 8), "Inbox messages here", c.number);
+    app.insertWindow(w);
+    if (!c.active) {
+        app.insertWindow(new TWindow(TRect(50, 10, 70, 20), "", wnNoNumber));
+    }
+    app.pump();
+    EXPECT_EQ(app.screen.rowText(1, 0, c.width), c.topRow);
+}
+
+// Cut to width - 10 cells, and with a number so that " title " ends before it (at width - 7);
+// without a number the icons take the blanks' places.
+INSTANTIATE_TEST_SUITE_P(NarrowFrames, WindowTitleTest,
+                         ::testing::Values(TitleCase{20, 3, true, "╔═[■]═ Inbox 3═[↑]═╗"},
+                                           TitleCase{20, 3, false, "┌───── Inbox 3─────┐"},
+                                           TitleCase{16, 3, true, "╔═[■]═ I 3═[↑]═╗"},
+                                           TitleCase{15, 3, true, "╔═[■]═══3═[↑]═╗"},
+                                           TitleCase{20, wnNoNumber, true, "╔═[■]Inbox mess[↑]═╗"},
+                                           TitleCase{30, 9, true,
+                                                     "╔═[■]═ Inbox messages  9═[↑]═╗"}));
+
 } // namespace
 
 namespace {
