@@ -93,3 +93,7 @@ std::vector<TFileEntry> readDirectory(const std::string& directory, std::string_
     }
     return files;
 }
+
+bool canListDirectory(const std::string& directory) {
+    return std::unique_ptr<DIR, DirCloser>(opendir(directory.c_str())) != nullptr;
+}

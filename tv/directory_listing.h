@@ -12,5 +12,8 @@
 // entry that vanished or cannot be examined is left out; nothing here fails.
 std::vector<TFileEntry> readDirectory(const std::string& directory, std::string_view wildcard);
 
+// True when `directory` is a directory whose entries can be read.
+bool canListDirectory(const std::string& directory);
+
 // The order of the list: letters compared without regard to case, ties by the bytes.
 bool fileNameLess(std::string_view a, std::string_view b);

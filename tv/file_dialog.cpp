@@ -1,6 +1,7 @@
 #include "tv/file_dialog.h"
 
 #include "tv/button.h"
+#include "tv/directory_listing.h"
 #include "tv/file_info_pane.h"
 #include "tv/file_list.h"
 #include "tv/file_path.h"
@@ -56,7 +57,7 @@ TFileDialog::TFileDialog(std::string_view aWildCard, std::string_view aTitle,
     const std::string full = completeFileName(directory, aWildCard, "*");
     if (!full.empty() && isWild(fileNamePart(full))) {
         const std::string place = withoutTrailingSlash(directoryPart(full));
-        if (isDirectoryPath(place)) {
+        if (canListDirectory(place)) {
             directory = place;
         }
         wildCard = std::string(fileNamePart(full));
@@ -159,17 +160,22 @@ bool TFileDialog::valid(std::uint16_t command) {
         reportError("Invalid file name.");
         return false;
     }
+    // A directory that cannot be read is as good as a missing one: the dialog stays put.
     if (isWild(fileNamePart(name))) {
         const std::string dir = withoutTrailingSlash(directoryPart(name));
-        if (!isDirectoryPath(dir)) {
+        if (canListDirectory(dir)) {
+            changeTo(dir, fileNamePart(name));
+        } else {
             reportError("Invalid drive or directory: '" + dir + "'");
-            return false;
         }
-        changeTo(dir, fileNamePart(name));
         return false;
     }
     if (isDirectoryPath(name)) {
-        changeTo(name, wildCard);
+        if (canListDirectory(name)) {
+            changeTo(name, wildCard);
+        } else {
+            reportError("Invalid drive or directory: '" + name + "'");
+        }
         return false;
     }
     if (validFileName(name)) {

@@ -1,5 +1,6 @@
 #include "tv/file_dialog.h"
 
+#include "../app/child_process.h"
 #include "app_harness.h"
 #include "control_harness.h"
 #include "tv/button.h"
@@ -61,8 +62,17 @@ protected:
     void TearDown() override {
         dialog.reset();
         std::error_code ignored;
+        fs::permissions(top + "/locked", fs::perms::owner_all, ignored);
         fs::remove_all(top, ignored);
         THistoryStore::shared().clear();
+    }
+    // A directory "locked" with a file in it that nobody but root may read.
+    void lockDirectory() {
+        fs::permissions(top, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                 fs::perms::others_read | fs::perms::others_exec);
+        fs::create_directory(top + "/locked");
+        file("locked/secret.elm");
+        fs::permissions(top + "/locked", fs::perms::none);
     }
     void file(const std::string& name, const std::string& content = "") {
         std::ofstream(top + "/" + name, std::ios::binary) << content;
@@ -382,27 +392,20 @@ TEST_F(FileDialogTest, OddBytesInANameAreListedAndDrawn) {
     EXPECT_EQ(dialog->fileList->cellAt(4, 1)->glyph, 0x1B);
 }
 
-TEST_F(FileDialogTest, AnUnreadableDirectoryListsOnlyTheParent) {
-    fs::permissions(top, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
-    fs::create_directory(top + "/locked");
-    file("locked/secret.elm");
-    fs::permissions(top + "/locked", fs::perms::none);
-    const pid_t child = fork();
-    ASSERT_NE(child, -1);
-    if (child == 0) {
-        // Root reads every directory, so the check runs as nobody.
-        if (setgid(65534) != 0 || setuid(65534) != 0) {
-            _exit(3);
-        }
-        TFileDialog locked(top + "/locked/*.ELM", "t", "l", fdOpenButton, 1);
-        const auto& entries = locked.fileList->entries();
-        _exit(entries.size() == 1 && entries[0].name == ".." ? 0 : 1);
-    }
-    int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0);
-    fs::permissions(top + "/locked", fs::perms::owner_all);
+TEST_F(FileDialogTest, AStartingWildcardInAnUnreadableDirectoryListsTheCurrentOne) {
+    lockDirectory();
+    // Root reads every directory, so the check runs as nobody.
+    EXPECT_EQ(runUnprivileged([&] {
+                  if (chdir(top.c_str()) != 0) {
+                      return 3;
+                  }
+                  TFileDialog here(top + "/locked/*.ELM", "t", "l", fdOpenButton, 1);
+                  return here.directory == top && here.wildCard == "*.ELM" &&
+                                 here.fileList->entries().size() == 7u
+                             ? 0
+                             : 1;
+              }),
+              0);
 }
 
 // The same dialog run on the application's memory screen, where its colours and message
@@ -478,6 +481,41 @@ TEST_F(FileDialogOnScreenTest, AWildcardInAMissingDirectorySaysSo) {
     EXPECT_NE(shown.find("Invalid drive or directory:"), std::string::npos) << shown;
     EXPECT_NE(shown.find("/nowhere'"), std::string::npos) << shown;
     EXPECT_EQ(dialog->directory, top);
+}
+
+// Typed, or chosen in the list: a directory that cannot be read gives the box a missing one
+// gives, and the dialog stays where it was.
+TEST_F(FileDialogOnScreenTest, AnUnreadableDirectorySaysSoAndTheDialogStays) {
+    lockDirectory();
+    const std::vector<std::vector<TEvent>> ways = {
+        typed("locked"),
+        typed("locked/*.TXT"),
+        {key(kbTab), key('l', kbShift)}, // the list's search by letter for directories
+    };
+    for (std::size_t i = 0; i < ways.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(runUnprivileged([&] {
+                      open();
+                      std::string shown;
+                      for (const TEvent& e : ways[i]) {
+                          app.screen.pushEvent(e);
+                      }
+                      app.screen.pushKey(kbEnter);
+                      app.screen.pushAction([&] { shown = screenText(); });
+                      app.screen.pushKey(kbEnter); // OK in the box
+                      app.screen.pushAction([&] { shown += "\n" + screenText(); });
+                      if (runOnDesktop({key(kbEsc)}) != cmCancel) {
+                          return 1;
+                      }
+                      const bool said =
+                          shown.find("Invalid drive or directory:") != std::string::npos &&
+                          shown.find("/locked'") != std::string::npos;
+                      const bool stayed = dialog->directory == top && dialog->wildCard == "*.ELM" &&
+                                          dialog->fileList->entries().size() == 7u;
+                      return said ? (stayed ? 0 : 2) : 3;
+                  }),
+                  0);
+    }
 }
 
 TEST_F(FileDialogOnScreenTest, AnImpossibleNameSaysSo) {
