@@ -133,6 +133,30 @@ class DemoTest(unittest.TestCase, TerminalChecks):
         session.wait_for("Open a file", what="the file dialog")
         self.assert_resizes_give_the_screen_back(session)
 
+    def test_a_terminal_it_cannot_use_gives_one_line_and_status_2(self):
+        cases = [
+            (["env", "TERM=dumb", DEMO],
+             "tv-demo: the terminal type 'dumb' cannot show the interface"),
+            (["env", "TERM=no-such-terminal", DEMO],
+             "tv-demo: the terminal type 'no-such-terminal' is unknown"),
+            (["env", "-u", "TERM", DEMO], "tv-demo: the terminal type is not set (TERM is empty)"),
+            (["sh", "-c", 'exec "$0" < "$1"', DEMO, os.devnull],
+             "tv-demo: standard input and output must be a terminal"),
+            (["sh", "-c", 'exec "$0" > "$1"', DEMO, os.devnull],
+             "tv-demo: standard input and output must be a terminal"),
+        ]
+        for argv, line in cases:
+            with self.subTest(argv=argv):
+                session = TmuxSession(argv)
+                self.addCleanup(session.kill)
+                session.start()
+                self.assertEqual(session.exit_status(), 2)
+                # The line alone, then the wrapper's report: nothing else reached the screen.
+                self.assertEqual(session.lines()[0], line)
+                self.assertTrue(session.lines()[2].startswith("[exit 2]"))
+                self.assert_terminal_usable(session)
+                session.kill()
+
     def test_idle_demo_uses_no_cpu(self):
         session = self.started()
         self.assert_idle_cpu_below(session.program_pid(), 10.0)

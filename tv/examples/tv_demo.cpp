@@ -10,6 +10,7 @@
 #include "tv/menu_bar.h"
 #include "tv/message_box.h"
 #include "tv/platform/curses_platform.h"
+#include "tv/platform/terminal_check.h"
 #include "tv/status_line.h"
 #include "tv/sub_menu.h"
 #include "tv/window.h"
@@ -171,6 +172,9 @@ private:
 } // namespace
 
 int main() {
+    if (!TerminalCheck::passes("tv-demo")) {
+        return TerminalCheck::exitStatus;
+    }
     TDemoApp app;
     app.run();
     return 0;
