@@ -68,19 +68,22 @@ long long peakResidentBytes() {
     return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
-// Heap bytes of a text that does not fit into the string object itself.
-long long textBytes(const std::optional<std::string>& text) {
-    if (!text || text->capacity() <= 15) {
-        return 0;
+long long textBytes(const MessageInfo& m) {
+    long long bytes = 0;
+    for (std::size_t i = 0; i < headerTextCount; ++i) {
+        if (std::optional<std::string_view> text = m.text(static_cast<HeaderText>(i))) {
+            bytes += static_cast<long long>(text->size());
+        }
     }
-    return static_cast<long long>(malloc_usable_size(const_cast<char*>(text->data()))) + 8;
+    return bytes;
 }
 
 struct MemoryFigures {
     long long retained = 0;
     long long peak = 0;
+    long long records = 0;
     long long texts = 0;
-    long long positions = 0;
+    long long positions = 0; // the rest of the arena: block positions and room left in chunks
 };
 
 MemoryFigures measureMemory(const char* path, std::int32_t& count) {
@@ -92,13 +95,11 @@ MemoryFigures measureMemory(const char* path, std::int32_t& count) {
     figures.peak = peakResidentBytes() - peakBefore;
     count = messages->messageCount();
     for (std::int32_t i = 0; i < count; ++i) {
-        const MessageInfo& m = messages->messageAt(i);
-        figures.texts += textBytes(m.sender) + textBytes(m.from) + textBytes(m.replyTo) +
-                         textBytes(m.subject) + textBytes(m.dateText);
-        figures.positions += static_cast<long long>(malloc_usable_size(
-                                 const_cast<std::int64_t*>(m.blockOffsets.data()))) +
-                             8;
+        figures.texts += textBytes(messages->messageAt(i));
     }
+    figures.records = static_cast<long long>(messages->messages().recordBytes());
+    figures.positions =
+        static_cast<long long>(messages->messages().arena().bytesHeld()) - figures.texts;
     return figures;
 }
 
@@ -141,7 +142,7 @@ double blockLoadMicroseconds(const std::string& path) {
     }
     std::fclose(out);
     TMessagesCollection messages(path);
-    if (messages.messageCount() != 1 || messages.messageAt(0).bodyLineCount != 100000) {
+    if (messages.messageCount() != 1 || messages.messageAt(0).bodyLineCount() != 100000) {
         return -1;
     }
     MessageInfo& m = messages.messageAt(0);
@@ -152,7 +153,7 @@ double blockLoadMicroseconds(const std::string& path) {
         messages.loadBodyLines(0, 50000, 50019);
     }
     double seconds = secondsSince(start);
-    bool whole = m.loadedBodyLines && m.loadedBodyLines->size() == 50;
+    bool whole = m.loadedBodyLines() != nullptr && m.loadedBodyLines()->size() == 50;
     ::unlink(path.c_str());
     return whole ? seconds / rounds * 1e6 : -1;
 }
@@ -188,16 +189,17 @@ int main(int argc, char** argv) {
     if (count > 0) {
         double per = static_cast<double>(count);
         std::printf("peak memory per message: %.0f bytes (resident growth while opening), "
-                    "%.0f without the header texts, of which %.0f block positions\n",
+                    "%.0f without the header texts\n",
                     static_cast<double>(memory.peak) / per,
-                    static_cast<double>(memory.peak - memory.texts) / per,
-                    static_cast<double>(memory.positions) / per);
-        std::printf("kept per message: %.0f bytes = %.0f fixed + %.0f header texts + %.0f "
-                    "block positions\n",
-                    static_cast<double>(memory.retained) / per,
-                    static_cast<double>(memory.retained - memory.texts - memory.positions) / per,
-                    static_cast<double>(memory.texts) / per,
-                    static_cast<double>(memory.positions) / per);
+                    static_cast<double>(memory.peak - memory.texts) / per);
+        std::printf(
+            "kept per message: %.0f bytes = %.0f records + %.0f header texts + %.0f "
+            "block positions and arena room + %.0f other\n",
+            static_cast<double>(memory.retained) / per, static_cast<double>(memory.records) / per,
+            static_cast<double>(memory.texts) / per, static_cast<double>(memory.positions) / per,
+            static_cast<double>(memory.retained - memory.records - memory.texts -
+                                memory.positions) /
+                per);
     }
     // The 100,000-line message goes beside the mailbox, which lies outside the repository.
     std::string directory = path;

@@ -41,10 +41,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
             MessageInfo& m = messages.messageAt(i);
             messages.loadHeaderLines(i);
-            for (std::int32_t first = 0; first < m.bodyLineCount; first += 50) {
+            for (std::int32_t first = 0; first < m.bodyLineCount(); first += 50) {
                 messages.loadBodyLines(i, first, first + 49);
             }
-            messages.loadBodyLines(i, m.bodyLineCount / 2, m.bodyLineCount);
+            messages.loadBodyLines(i, m.bodyLineCount() / 2, m.bodyLineCount());
             m.releaseBodyLines();
             m.releaseHeaderLines();
         }

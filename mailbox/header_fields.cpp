@@ -2,10 +2,12 @@
 
 #include "app/text_helpers.h"
 #include "compose/address.h"
+#include "mailbox/header_values.h"
 #include "mailbox/message_date.h"
-#include "mailbox/message_info.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 namespace {
 
@@ -13,60 +15,66 @@ const char* afterPrefix(const char* text, const char* prefix) {
     return text + std::strlen(prefix);
 }
 
-void takeSubject(MessageInfo& info, const char* value) {
+void takeSubject(HeaderValues& values, const char* value) {
     value = skipBlanks(value);
     if (keywordIndexOf(value, {"Re:", "RE:"}) >= 0) {
         value = skipBlanks(value + 3);
     }
-    info.subject = std::string(value);
+    values.setText(HeaderText::subject, value);
 }
 
-void takePriority(MessageInfo& info, const char* value) {
+void takePriority(HeaderValues& values, const char* value) {
     value = skipBlanks(value);
     if (keywordIndexOf(value, {"normal", "non-urgent"}) < 0) {
-        info.urgent = true;
+        values.markUrgent();
+    }
+}
+
+void takeAddress(HeaderValues& values, HeaderText which, const char* value) {
+    if (std::optional<std::string> address = resolveAddress(value)) {
+        values.setText(which, *address);
     }
 }
 
 // The first row whose prefix matches decides; at most one row can match a text.
-void recognizeField(MessageInfo& info, const char* text) {
+void recognizeField(HeaderValues& values, const char* text) {
     if (hasPrefix(text, "From:")) {
-        if (!info.from) {
-            info.from = std::string(skipBlanks(afterPrefix(text, "From:")));
+        if (!values.has(HeaderText::from)) {
+            values.setText(HeaderText::from, skipBlanks(afterPrefix(text, "From:")));
         }
     } else if (hasPrefix(text, "Sender:")) {
-        if (!info.sender) {
-            info.sender = resolveAddress(afterPrefix(text, "Sender:"));
+        if (!values.has(HeaderText::sender)) {
+            takeAddress(values, HeaderText::sender, afterPrefix(text, "Sender:"));
         }
     } else if (hasPrefix(text, "Reply-To:")) {
-        if (!info.replyTo) {
-            info.replyTo = resolveAddress(afterPrefix(text, "Reply-To:"));
+        if (!values.has(HeaderText::replyTo)) {
+            takeAddress(values, HeaderText::replyTo, afterPrefix(text, "Reply-To:"));
         }
     } else if (hasPrefix(text, "Date: ")) {
-        if (!info.dateText) {
-            info.dateText = std::string(skipBlanks(afterPrefix(text, "Date: ")));
+        if (!values.has(HeaderText::dateText)) {
+            values.setText(HeaderText::dateText, skipBlanks(afterPrefix(text, "Date: ")));
         }
     } else if (hasPrefix(text, "Content-Length: ")) {
         // The scan reads the body length itself.
     } else if (hasPrefix(text, "Expires:")) {
         if (dateBefore(parseDate(afterPrefix(text, "Expires:")), todayEnd())) {
-            info.expired = true;
+            values.markExpired();
         }
     } else if (hasPrefix(text, "Priority:")) {
-        takePriority(info, afterPrefix(text, "Priority:"));
+        takePriority(values, afterPrefix(text, "Priority:"));
     } else if (hasPrefix(text, "Subject:")) {
-        if (!info.subject) {
-            takeSubject(info, afterPrefix(text, "Subject:"));
+        if (!values.has(HeaderText::subject)) {
+            takeSubject(values, afterPrefix(text, "Subject:"));
         }
     }
 }
 
 } // namespace
 
-void recognizeHeaderField(MessageInfo& info, const char* headerText, const char* line) {
-    recognizeField(info, headerText);
+void recognizeHeaderField(HeaderValues& values, const char* headerText, const char* line) {
+    recognizeField(values, headerText);
     // The date looks at physical lines only, and the last one wins.
     if (hasPrefix(line, "Date:")) {
-        info.date = parseDate(afterPrefix(line, "Date:"));
+        values.setDate(parseDate(afterPrefix(line, "Date:")));
     }
 }

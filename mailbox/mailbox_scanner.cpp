@@ -5,6 +5,7 @@
 #include "mailbox/header_fields.h"
 #include "mailbox/line_reader.h"
 #include "mailbox/message_info.h"
+#include "mailbox/message_list.h"
 
 #include <cstring>
 #include <limits>
@@ -20,23 +21,21 @@ constexpr char contentLength[] = "Content-Length: ";
 MailboxScanner::MailboxScanner(LineReader& reader, LowMemoryTest lowMemoryTest)
     : reader_(reader), lowMemoryTest_(lowMemoryTest) {}
 
-void MailboxScanner::scan(std::vector<std::unique_ptr<MessageInfo>>& messages) {
+void MailboxScanner::scan(MessageList& messages) {
     while (!reader_.failed() && !lowMemoryTest_()) {
-        std::unique_ptr<MessageInfo> info = scanMessage();
-        if (info) {
-            messages.push_back(std::move(info));
-        }
+        scanMessage(messages);
     }
 }
 
-std::unique_ptr<MessageInfo> MailboxScanner::scanMessage() {
-    auto info = std::make_unique<MessageInfo>();
-    std::int64_t remaining = scanHeader(*info);
+void MailboxScanner::scanMessage(MessageList& messages) {
+    MessageInfo info;
+    std::int64_t remaining = scanHeader(info);
     if (remaining == 0) {
-        return nullptr;
+        return;
     }
-    scanBody(*info, remaining);
-    return info;
+    scanBody(info, remaining, messages);
+    info.setHeaderValues(values_, messages.arena());
+    messages.append(std::move(info));
 }
 
 std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
@@ -45,6 +44,8 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
     std::int64_t start = 0;
     headerLength_ = 0;
     headerText_[0] = '\0';
+    headerLineCount_ = 0;
+    values_.clear();
     while (!reader_.failed() && !lowMemoryTest_()) {
         if (!seen) {
             start = reader_.position();
@@ -62,19 +63,19 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
             continue;
         }
         if (!seen) {
-            info.headerOffset = start;
             seen = true;
         }
-        takeHeaderLine(info, remaining);
-        if (info.headerLineCount == countLimit) {
+        takeHeaderLine(remaining);
+        if (headerLineCount_ == countLimit) {
             break;
         }
     }
+    info.setHeader(seen ? start : 0, headerLineCount_);
     return remaining;
 }
 
-void MailboxScanner::takeHeaderLine(MessageInfo& info, std::int64_t& remaining) {
-    ++info.headerLineCount;
+void MailboxScanner::takeHeaderLine(std::int64_t& remaining) {
+    ++headerLineCount_;
     std::size_t length = std::strlen(line_);
     if (line_[0] == ' ' || line_[0] == '\t') {
         std::size_t room = headerTextLimit - headerLength_;
@@ -91,13 +92,15 @@ void MailboxScanner::takeHeaderLine(MessageInfo& info, std::int64_t& remaining) 
                                 headerLength_ - (sizeof contentLength - 1));
         remaining = readDecimal(number);
     }
-    recognizeHeaderField(info, headerText_, line_);
+    recognizeHeaderField(values_, headerText_, line_);
 }
 
-void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining) {
+void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages) {
     blockPositions_.clear();
+    std::int32_t bodyLineCount = 0;
+    std::int32_t bodyWidth = 0;
     std::int32_t untilBlock = 0; // lines left before the next block begins
-    while (!reader_.failed() && remaining > 0 && info.bodyLineCount < countLimit) {
+    while (!reader_.failed() && remaining > 0 && bodyLineCount < countLimit) {
         if (untilBlock == 0) {
             blockPositions_.push_back(reader_.position());
             untilBlock = MessageInfo::blockLines;
@@ -107,22 +110,22 @@ void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining) {
         if (reader_.failed()) {
             break;
         }
-        ++info.bodyLineCount;
+        ++bodyLineCount;
         // The text without its carriage return, and one byte for the line end.
         auto k = static_cast<std::int32_t>(piece.size());
         if (piece.empty() || piece.back() != '\r') {
             ++k;
         }
         remaining -= k;
-        if (k - 1 > info.bodyWidth) {
-            info.bodyWidth = k - 1;
+        if (k - 1 > bodyWidth) {
+            bodyWidth = k - 1;
         }
     }
     std::size_t entries =
-        static_cast<std::size_t>((info.bodyLineCount - 1) / MessageInfo::blockLines + 1);
+        static_cast<std::size_t>((bodyLineCount - 1) / MessageInfo::blockLines + 1);
     if (blockPositions_.size() < entries) {
         // A body that had no line still gets its one entry, which nothing reads.
         blockPositions_.push_back(reader_.position());
     }
-    info.blockOffsets.assign(blockPositions_.data(), entries);
+    info.setBody(bodyLineCount, bodyWidth, blockPositions_.data(), messages.arena());
 }

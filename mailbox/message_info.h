@@ -1,18 +1,25 @@
 #pragma once
 
-#include "mailbox/block_offsets.h"
 #include "mailbox/body_line.h"
+#include "mailbox/header_lines.h"
+#include "mailbox/header_values.h"
 #include "mailbox/message_date.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
+#include <string_view>
 #include <vector>
 
+class MessageArena;
+
 // One message of an opened mailbox: where it lies in the file, the few header values the
-// program shows and orders by, and the lines loaded on demand. Absent texts (the header line
-// was not there) are not the same as empty ones.
+// program shows and orders by, and the lines loaded on demand. A mailbox keeps one record per
+// message, so the record is packed into 64 bytes: its texts and block positions lie in the
+// collection's arena, counts and flags share words, and block positions are kept relative to
+// the message's start where they fit in 32 bits. Absent texts (the header line was not there)
+// are not the same as empty ones.
 class MessageInfo {
 public:
     static constexpr std::int32_t blockLines = 50;
@@ -23,31 +30,88 @@ public:
     MessageInfo(MessageInfo&&) = default;
     MessageInfo& operator=(MessageInfo&&) = default;
 
-    // Every message keeps one record, so the fields are laid out without holes.
-    std::int64_t headerOffset = 0;
-    // Entry j is the byte position of body line 50 * j; at least one entry.
-    BlockOffsets blockOffsets;
-    std::int32_t headerLineCount = 0;
-    std::int32_t bodyLineCount = 0;
-    std::int32_t bodyWidth = 0;
-    // The number of the body line held first in loadedBodyLines.
-    std::int32_t firstLoadedLine = 0;
+    // Byte position of the message's first header line.
+    std::int64_t headerOffset() const { return headerOffset_; }
+    std::int32_t headerLineCount() const { return headerLineCount_; }
+    std::int32_t bodyLineCount() const { return bodyLineCount_; }
+    // The length of the longest body line, a trailing carriage return not counted.
+    std::int32_t bodyWidth() const { return bodyWidth_; }
+    // Block j holds body lines 50 * j to 50 * j + 49; there is at least one block.
+    std::int32_t blockCount() const { return (bodyLineCount_ - 1) / blockLines + 1; }
+    // Byte position of body line 50 * block; block below blockCount().
+    std::int64_t blockOffset(std::int32_t block) const;
 
-    std::optional<std::string> sender;
-    std::optional<std::string> from;
-    std::optional<std::string> replyTo;
-    std::optional<std::string> subject;
-    std::optional<std::string> dateText;
-    MessageDate date;
-    bool urgent = false;
-    bool expired = false;
+    std::optional<std::string_view> text(HeaderText which) const;
+    // Bare e-mail address of the "Sender:" line.
+    std::optional<std::string_view> sender() const { return text(HeaderText::sender); }
+    // The "From:" line's value as written.
+    std::optional<std::string_view> from() const { return text(HeaderText::from); }
+    // Bare e-mail address of the "Reply-To:" line.
+    std::optional<std::string_view> replyTo() const { return text(HeaderText::replyTo); }
+    // The "Subject:" line's value without one reply prefix.
+    std::optional<std::string_view> subject() const { return text(HeaderText::subject); }
+    // The "Date: " line's value as written.
+    std::optional<std::string_view> dateText() const { return text(HeaderText::dateText); }
+    const MessageDate& date() const { return date_; }
+    bool urgent() const { return (flags_ & urgentFlag) != 0; }
+    bool expired() const { return (flags_ & expiredFlag) != 0; }
 
-    // Item k is body line firstLoadedLine + k; absent when nothing is loaded or a load ran
+    // Item k is body line firstLoadedLine() + k; null when nothing is loaded or a load ran
     // out of memory.
-    std::unique_ptr<std::vector<BodyLine>> loadedBodyLines;
-    // Item i is header line i; may hold fewer than headerLineCount lines.
-    std::unique_ptr<std::vector<std::string>> loadedHeaderLines;
-
+    const std::vector<BodyLine>* loadedBodyLines() const {
+        return loaded_ ? loaded_->body.get() : nullptr;
+    }
+    // The number of the body line held first in loadedBodyLines().
+    std::int32_t firstLoadedLine() const { return loaded_ ? loaded_->firstLine : 0; }
+    // Item i is header line i; may hold fewer than headerLineCount() lines. Null when not
+    // loaded or a load ran out of memory.
+    const HeaderLines* loadedHeaderLines() const {
+        return loaded_ ? loaded_->header.get() : nullptr;
+    }
     void releaseBodyLines();
     void releaseHeaderLines();
+
+    // Filled in by the scan, once.
+    void setHeader(std::int64_t headerOffset, std::int32_t headerLineCount);
+    // positions holds blockCount() entries for the given body line count. May throw
+    // std::bad_alloc, leaving the body as it was.
+    void setBody(std::int32_t bodyLineCount, std::int32_t bodyWidth, const std::int64_t* positions,
+                 MessageArena& arena);
+    // Copies the texts into the arena. May throw std::bad_alloc, leaving the values as they
+    // were.
+    void setHeaderValues(const HeaderValues& values, MessageArena& arena);
+
+private:
+    friend class TMessagesCollection;
+
+    struct LoadedLines {
+        std::unique_ptr<std::vector<BodyLine>> body;
+        std::unique_ptr<HeaderLines> header;
+        std::int32_t firstLine = 0;
+    };
+
+    static constexpr std::uint16_t absentText = 0xFFFF;
+    static constexpr std::uint8_t urgentFlag = 1;
+    static constexpr std::uint8_t expiredFlag = 2;
+    // Block positions are 64-bit file positions instead of 32-bit ones relative to the start.
+    static constexpr std::uint8_t wideBlocksFlag = 4;
+
+    LoadedLines& loaded();
+    void dropLoadedWhenEmpty();
+
+    std::int64_t headerOffset_ = 0;
+    // The present texts one after another, in the order of HeaderText.
+    const char* texts_ = nullptr;
+    // blockCount() positions when there is more than one block or they are wide; else null
+    // and the one block's position is firstBlock_.
+    const void* blocks_ = nullptr;
+    std::unique_ptr<LoadedLines> loaded_;
+    std::int32_t headerLineCount_ = 0;
+    std::int32_t bodyLineCount_ = 0;
+    std::uint32_t firstBlock_ = 0; // relative to headerOffset_
+    std::uint16_t textLengths_[headerTextCount] = {absentText, absentText, absentText, absentText,
+                                                   absentText};
+    std::uint16_t bodyWidth_ = 0;
+    MessageDate date_;
+    std::uint8_t flags_ = 0;
 };

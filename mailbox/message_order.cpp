@@ -1,11 +1,13 @@
 #include "mailbox/message_order.h"
 
 #include "mailbox/message_info.h"
+#include "mailbox/message_list.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <new>
-#include <string_view>
+#include <utility>
+#include <vector>
 
 namespace {
 
@@ -25,13 +27,13 @@ unsigned char folded(char c) {
     return foldTable.byte[static_cast<unsigned char>(c)];
 }
 
-std::string_view viewOf(const std::optional<std::string>& text) {
-    return text ? std::string_view(*text) : std::string_view();
+std::string_view viewOf(std::optional<std::string_view> text) {
+    return text ? *text : std::string_view();
 }
 
 // The first eight folded bytes of a text, so that most comparisons of a sort are settled
 // without following the records' pointers.
-std::uint64_t keyOf(const std::optional<std::string>& text) {
+std::uint64_t keyOf(std::optional<std::string_view> text) {
     std::string_view view = viewOf(text);
     std::uint64_t bytes = 0;
     for (std::size_t i = 0; i < 8; ++i) {
@@ -42,7 +44,7 @@ std::uint64_t keyOf(const std::optional<std::string>& text) {
 
 // Lengths up to 8 are kept exactly; 8 stands for every longer one. Equal keys of two texts of
 // the same length below 8 are equal texts.
-std::uint8_t keyLengthOf(const std::optional<std::string>& text) {
+std::uint8_t keyLengthOf(std::optional<std::string_view> text) {
     std::size_t length = viewOf(text).size();
     return static_cast<std::uint8_t>(length < 8 ? length : 8);
 }
@@ -51,13 +53,14 @@ std::uint8_t keyLengthOf(const std::optional<std::string>& text) {
 struct SortEntry {
     std::uint64_t sender;
     std::uint64_t subject;
-    MessageInfo* info;
+    const MessageInfo* info;
+    std::uint32_t position;
     std::uint8_t senderLength;
     bool urgent;
 
-    explicit SortEntry(MessageInfo* message)
-        : sender(keyOf(message->sender)), subject(keyOf(message->subject)), info(message),
-          senderLength(keyLengthOf(message->sender)), urgent(message->urgent) {}
+    SortEntry(const MessageInfo& message, std::uint32_t at)
+        : sender(keyOf(message.sender())), subject(keyOf(message.subject())), info(&message),
+          position(at), senderLength(keyLengthOf(message.sender())), urgent(message.urgent()) {}
 };
 
 // True when a comes before b.
@@ -72,7 +75,7 @@ bool entryBefore(const SortEntry& a, const SortEntry& b) {
     if (!sameSender) {
         // Long senders with the same beginning: most are the same sender, and then the
         // subject keys decide.
-        if (int c = compareFoldedTexts(a.info->sender, b.info->sender); c != 0) {
+        if (int c = compareFoldedTexts(a.info->sender(), b.info->sender()); c != 0) {
             return c < 0;
         }
     }
@@ -82,9 +85,40 @@ bool entryBefore(const SortEntry& a, const SortEntry& b) {
     return compareMessages(*a.info, *b.info) < 0;
 }
 
+// Without memory for keys or an order: a heap sort of the records themselves.
+void sortRecordsInPlace(MessageList& messages) {
+    auto n = static_cast<std::uint32_t>(messages.size());
+    auto before = [&messages](std::uint32_t a, std::uint32_t b) {
+        return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b)) < 0;
+    };
+    auto siftDown = [&](std::uint32_t root, std::uint32_t end) {
+        for (;;) {
+            std::uint32_t child = 2 * root + 1;
+            if (child >= end) {
+                return;
+            }
+            if (child + 1 < end && before(child, child + 1)) {
+                ++child;
+            }
+            if (!before(root, child)) {
+                return;
+            }
+            std::swap(messages.inFileOrder(root), messages.inFileOrder(child));
+            root = child;
+        }
+    };
+    for (std::uint32_t i = n / 2; i > 0; --i) {
+        siftDown(i - 1, n);
+    }
+    for (std::uint32_t end = n; end > 1; --end) {
+        std::swap(messages.inFileOrder(0), messages.inFileOrder(end - 1));
+        siftDown(0, end - 1);
+    }
+}
+
 } // namespace
 
-int compareFoldedTexts(const std::optional<std::string>& a, const std::optional<std::string>& b) {
+int compareFoldedTexts(std::optional<std::string_view> a, std::optional<std::string_view> b) {
     std::string_view x = viewOf(a);
     std::string_view y = viewOf(b);
     std::size_t common = std::min(x.size(), y.size());
@@ -105,51 +139,47 @@ int compareFoldedTexts(const std::optional<std::string>& a, const std::optional<
 }
 
 int compareMessages(const MessageInfo& a, const MessageInfo& b) {
-    if (a.urgent != b.urgent) {
-        return a.urgent ? -1 : 1;
+    if (a.urgent() != b.urgent()) {
+        return a.urgent() ? -1 : 1;
     }
-    if (int c = compareFoldedTexts(a.sender, b.sender); c != 0) {
+    if (int c = compareFoldedTexts(a.sender(), b.sender()); c != 0) {
         return c;
     }
-    if (int c = compareFoldedTexts(a.subject, b.subject); c != 0) {
+    if (int c = compareFoldedTexts(a.subject(), b.subject()); c != 0) {
         return c;
     }
-    if (dateBefore(a.date, b.date)) {
+    if (dateBefore(a.date(), b.date())) {
         return -1;
     }
-    if (dateBefore(b.date, a.date)) {
+    if (dateBefore(b.date(), a.date())) {
         return 1;
     }
-    if (int c = compareFoldedTexts(a.from, b.from); c != 0) {
+    if (int c = compareFoldedTexts(a.from(), b.from()); c != 0) {
         return c;
     }
-    if (a.headerOffset != b.headerOffset) {
-        return a.headerOffset < b.headerOffset ? -1 : 1;
+    if (a.headerOffset() != b.headerOffset()) {
+        return a.headerOffset() < b.headerOffset() ? -1 : 1;
     }
     return 0;
 }
 
-void sortMessages(std::vector<std::unique_ptr<MessageInfo>>& messages) {
-    std::vector<SortEntry> entries;
+void sortMessages(MessageList& messages) {
+    auto count = static_cast<std::uint32_t>(messages.size());
     try {
-        entries.reserve(messages.size());
+        std::vector<std::uint32_t> order(count);
+        {
+            std::vector<SortEntry> entries;
+            entries.reserve(count);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                entries.emplace_back(messages.inFileOrder(i), i);
+            }
+            std::sort(entries.begin(), entries.end(), entryBefore);
+            for (std::uint32_t i = 0; i < count; ++i) {
+                order[i] = entries[i].position;
+            }
+        }
+        messages.setOrder(std::move(order));
     } catch (const std::bad_alloc&) {
-        // No room for the keys: sort the records themselves, which needs no memory.
-        std::sort(messages.begin(), messages.end(),
-                  [](const std::unique_ptr<MessageInfo>& a, const std::unique_ptr<MessageInfo>& b) {
-                      return compareMessages(*a, *b) < 0;
-                  });
-        return;
-    }
-    for (const std::unique_ptr<MessageInfo>& message : messages) {
-        entries.emplace_back(message.get());
-    }
-    std::sort(entries.begin(), entries.end(), entryBefore);
-    // Nothing between the release and the reset can throw, so no record is lost.
-    for (std::unique_ptr<MessageInfo>& message : messages) {
-        static_cast<void>(message.release());
-    }
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        messages[i].reset(entries[i].info);
+        sortRecordsInPlace(messages);
     }
 }

@@ -1,20 +1,19 @@
 #pragma once
 
-#include <memory>
 #include <optional>
-#include <string>
-#include <vector>
+#include <string_view>
 
 class MessageInfo;
+class MessageList;
 
 // Compares two texts byte by byte as unsigned numbers, with a-z folded to A-Z; a text that is
 // the beginning of the other comes first; an absent text compares as an empty one.
-int compareFoldedTexts(const std::optional<std::string>& a, const std::optional<std::string>& b);
+int compareFoldedTexts(std::optional<std::string_view> a, std::optional<std::string_view> b);
 
 // The order of a mailbox: urgent first, then sender, subject, date (to the minute), from and
 // the position in the file. Negative when a comes first, 0 only for the same message.
 int compareMessages(const MessageInfo& a, const MessageInfo& b);
 
-// Puts messages into the order of compareMessages in O(n log n), the order that inserting them
-// one by one would give (no two messages compare equal).
-void sortMessages(std::vector<std::unique_ptr<MessageInfo>>& messages);
+// Sets the list's order to that of compareMessages: the order that inserting the messages one
+// by one would give, since no two messages compare equal.
+void sortMessages(MessageList& messages);

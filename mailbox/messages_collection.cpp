@@ -49,13 +49,8 @@ void TMessagesCollection::scanFile() {
 }
 
 // One sort after the scan gives the order that inserting one by one would give, since no two
-// messages compare equal. The list gives back its growth room first, so that the room and the
-// sort's keys are not held at the same time.
+// messages compare equal.
 void TMessagesCollection::orderMessages() {
-    try {
-        messages_.shrink_to_fit();
-    } catch (const std::bad_alloc&) {
-    }
     sortMessages(messages_);
 }
 
@@ -76,11 +71,11 @@ void TMessagesCollection::loadBodyLines(std::int32_t index, std::int32_t firstLi
 
 // Frees the loaded lines outside the lines lo to hi - 1; with none left nothing is loaded.
 void TMessagesCollection::trimLoadedLines(MessageInfo& info, std::int64_t lo, std::int64_t hi) {
-    if (!info.loadedBodyLines) {
+    if (!info.loadedBodyLines()) {
         return;
     }
-    std::vector<BodyLine>& loaded = *info.loadedBodyLines;
-    std::int64_t loadedFirst = info.firstLoadedLine;
+    std::vector<BodyLine>& loaded = *info.loaded().body;
+    std::int64_t loadedFirst = info.firstLoadedLine();
     if (loadedFirst + static_cast<std::int64_t>(loaded.size()) > hi) {
         loaded.resize(static_cast<std::size_t>(std::max<std::int64_t>(0, hi - loadedFirst)));
     }
@@ -88,7 +83,7 @@ void TMessagesCollection::trimLoadedLines(MessageInfo& info, std::int64_t lo, st
         auto drop =
             std::min<std::int64_t>(lo - loadedFirst, static_cast<std::int64_t>(loaded.size()));
         loaded.erase(loaded.begin(), loaded.begin() + drop);
-        info.firstLoadedLine = static_cast<std::int32_t>(loadedFirst + drop);
+        info.loaded().firstLine = static_cast<std::int32_t>(loadedFirst + drop);
     }
     if (loaded.empty()) {
         info.releaseBodyLines();
@@ -99,27 +94,26 @@ void TMessagesCollection::loadBlocks(MessageInfo& info, std::int64_t firstLine,
                                      std::int64_t lastLine) {
     trimLoadedLines(info, firstLine / blockLines * blockLines,
                     lastLine / blockLines * blockLines + blockLines);
-    if (info.bodyLineCount == 0) {
+    if (info.bodyLineCount() == 0) {
         return;
     }
     std::int64_t firstBlock = firstLine / blockLines;
-    std::int64_t endBlock = std::min<std::int64_t>(
-        lastLine / blockLines + 1, static_cast<std::int64_t>(info.blockOffsets.size()));
-    if (!info.loadedBodyLines) {
-        info.loadedBodyLines = std::make_unique<std::vector<BodyLine>>();
+    std::int64_t endBlock = std::min<std::int64_t>(lastLine / blockLines + 1, info.blockCount());
+    MessageInfo::LoadedLines& parts = info.loaded();
+    if (!parts.body) {
+        parts.body = std::make_unique<std::vector<BodyLine>>();
     }
-    std::vector<BodyLine>& loaded = *info.loadedBodyLines;
-    std::int64_t loadedFirstBlock = info.firstLoadedLine / blockLines;
+    std::vector<BodyLine>& loaded = *parts.body;
+    std::int64_t loadedFirstBlock = parts.firstLine / blockLines;
     if (!loaded.empty() && firstBlock < loadedFirstBlock) {
         std::vector<BodyLine> front;
         readBlocks(info, firstBlock, loadedFirstBlock, front);
         loaded.insert(loaded.begin(), std::make_move_iterator(front.begin()),
                       std::make_move_iterator(front.end()));
     }
-    info.firstLoadedLine = static_cast<std::int32_t>(firstBlock * blockLines);
+    parts.firstLine = static_cast<std::int32_t>(firstBlock * blockLines);
     std::int64_t next =
-        (info.firstLoadedLine + static_cast<std::int64_t>(loaded.size()) + blockLines - 1) /
-        blockLines;
+        (parts.firstLine + static_cast<std::int64_t>(loaded.size()) + blockLines - 1) / blockLines;
     if (next < endBlock) {
         readBlocks(info, next, endBlock, loaded);
     }
@@ -127,10 +121,10 @@ void TMessagesCollection::loadBlocks(MessageInfo& info, std::int64_t firstLine,
 
 void TMessagesCollection::readBlocks(const MessageInfo& info, std::int64_t first, std::int64_t end,
                                      std::vector<BodyLine>& lines) {
-    reader_->seek(info.blockOffsets[static_cast<std::size_t>(first)]);
+    reader_->seek(info.blockOffset(static_cast<std::int32_t>(first)));
     for (std::int64_t block = first; block < end; ++block) {
         std::int64_t wanted =
-            std::min<std::int64_t>(blockLines, info.bodyLineCount - block * blockLines);
+            std::min<std::int64_t>(blockLines, info.bodyLineCount() - block * blockLines);
         std::int64_t read = 0;
         for (; read < blockLines && !reader_->failed(); ++read) {
             std::string_view piece = reader_->readPiece();
@@ -151,7 +145,7 @@ void TMessagesCollection::loadHeaderLines(std::int32_t index) {
         return;
     }
     MessageInfo& info = messageAt(index);
-    if (info.loadedHeaderLines) {
+    if (info.loadedHeaderLines()) {
         return;
     }
     try {
@@ -162,14 +156,16 @@ void TMessagesCollection::loadHeaderLines(std::int32_t index) {
 }
 
 void TMessagesCollection::readHeaderLines(MessageInfo& info) {
-    reader_->seek(info.headerOffset);
-    info.loadedHeaderLines = std::make_unique<std::vector<std::string>>();
-    std::vector<std::string>& lines = *info.loadedHeaderLines;
-    for (std::int32_t i = 0; i < info.headerLineCount && !reader_->failed(); ++i) {
+    reader_->seek(info.headerOffset());
+    MessageInfo::LoadedLines& parts = info.loaded();
+    parts.header = std::make_unique<HeaderLines>();
+    HeaderLines& lines = *parts.header;
+    for (std::int32_t i = 0; i < info.headerLineCount() && !reader_->failed(); ++i) {
         std::string_view piece = reader_->readPiece();
         if (reader_->failed()) {
             break;
         }
-        lines.emplace_back(trimmedRight(piece));
+        lines.append(trimmedRight(piece));
     }
+    lines.shrinkToFit();
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mailbox/message_info.h"
+#include "mailbox/message_list.h"
 #include "tv/mem_mgr.h"
 
 #include <cstdint>
@@ -27,14 +28,10 @@ public:
     TMessagesCollection(const TMessagesCollection&) = delete;
     TMessagesCollection& operator=(const TMessagesCollection&) = delete;
 
-    std::int32_t messageCount() const { return static_cast<std::int32_t>(messages_.size()); }
+    std::int32_t messageCount() const { return messages_.size(); }
     // index from 0 to messageCount() - 1.
-    MessageInfo& messageAt(std::int32_t index) {
-        return *messages_[static_cast<std::size_t>(index)];
-    }
-    const MessageInfo& messageAt(std::int32_t index) const {
-        return *messages_[static_cast<std::size_t>(index)];
-    }
+    MessageInfo& messageAt(std::int32_t index) { return messages_.at(index); }
+    const MessageInfo& messageAt(std::int32_t index) const { return messages_.at(index); }
 
     // Afterwards the message's loadedBodyLines holds the blocks of 50 lines that cover
     // firstLine to lastLine and nothing else, or is absent when memory ran out. Does nothing
@@ -47,6 +44,8 @@ public:
     const char* fileName() const { return fileName_.c_str(); }
     // False when the file could not be opened: then there is no stream and no read buffer.
     bool fileOpen() const;
+    // The records with their arena, for the benchmarks' memory figures.
+    const MessageList& messages() const { return messages_; }
 
     // The number of windows and views that hold the collection; changed only by its users.
     std::int32_t useCount = 0;
@@ -67,5 +66,5 @@ private:
     LowMemoryTest lowMemoryTest_;
     std::unique_ptr<MailboxFile> file_;
     std::unique_ptr<LineReader> reader_;
-    std::vector<std::unique_ptr<MessageInfo>> messages_;
+    MessageList messages_;
 };

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -19,7 +20,7 @@ void putEscaped(std::string_view text) {
     std::fputs(escapedText(text).c_str(), stdout);
 }
 
-void putText(const std::optional<std::string>& text) {
+void putText(std::optional<std::string_view> text) {
     std::putchar('\t');
     if (text) {
         putEscaped(*text);
@@ -29,41 +30,43 @@ void putText(const std::optional<std::string>& text) {
 }
 
 void putMessage(std::int32_t index, const MessageInfo& m) {
+    const MessageDate& date = m.date();
     std::printf("%d\t%lld\t%d\t%d\t%d\t%d\t%d\t%u\t%u\t%u\t%u\t%u\t%u", index,
-                static_cast<long long>(m.headerOffset), m.headerLineCount, m.bodyLineCount,
-                m.bodyWidth, m.urgent ? 1 : 0, m.expired ? 1 : 0, m.date.yearCode, m.date.month,
-                m.date.day, m.date.hour, m.date.minute, m.date.second);
-    putText(m.sender);
-    putText(m.from);
-    putText(m.replyTo);
-    putText(m.subject);
-    putText(m.dateText);
+                static_cast<long long>(m.headerOffset()), m.headerLineCount(), m.bodyLineCount(),
+                m.bodyWidth(), m.urgent() ? 1 : 0, m.expired() ? 1 : 0, date.yearCode, date.month,
+                date.day, date.hour, date.minute, date.second);
+    putText(m.sender());
+    putText(m.from());
+    putText(m.replyTo());
+    putText(m.subject());
+    putText(m.dateText());
     std::putchar('\n');
 }
 
 void putLines(TMessagesCollection& messages, std::int32_t index) {
     MessageInfo& m = messages.messageAt(index);
     messages.loadHeaderLines(index);
-    if (m.loadedHeaderLines) {
-        for (const std::string& line : *m.loadedHeaderLines) {
+    if (const HeaderLines* header = m.loadedHeaderLines()) {
+        for (std::string_view line : *header) {
             std::fputs("H\t", stdout);
             putEscaped(line);
             std::putchar('\n');
         }
     }
     m.releaseHeaderLines();
-    for (std::int32_t first = 0; first < m.bodyLineCount; first += MessageInfo::blockLines) {
+    for (std::int32_t first = 0; first < m.bodyLineCount(); first += MessageInfo::blockLines) {
         std::int32_t last = first + MessageInfo::blockLines - 1;
         messages.loadBodyLines(index, first, last);
-        if (!m.loadedBodyLines) {
+        const std::vector<BodyLine>* body = m.loadedBodyLines();
+        if (body == nullptr) {
             break;
         }
-        for (std::int32_t b = first; b <= last && b < m.bodyLineCount; ++b) {
-            std::size_t k = static_cast<std::size_t>(b - m.firstLoadedLine);
-            if (k >= m.loadedBodyLines->size()) {
+        for (std::int32_t b = first; b <= last && b < m.bodyLineCount(); ++b) {
+            std::size_t k = static_cast<std::size_t>(b - m.firstLoadedLine());
+            if (k >= body->size()) {
                 break;
             }
-            const BodyLine& line = (*m.loadedBodyLines)[k];
+            const BodyLine& line = (*body)[k];
             std::printf("%d\t", line.quoted);
             putEscaped(line.text);
             std::putchar('\n');

@@ -89,12 +89,12 @@ TEST_P(GeneratedMailboxTest, ReaderFindsEveryMessageWhole) {
     long long pieces = 0;
     for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
         const MessageInfo& m = messages.messageAt(i);
-        pieces += m.bodyLineCount;
-        EXPECT_LE(m.bodyWidth, 510);
-        EXPECT_TRUE(m.from.has_value());
-        EXPECT_TRUE(m.subject.has_value());
-        EXPECT_TRUE(m.dateText.has_value());
-        EXPECT_EQ(m.blockOffsets.size(), static_cast<std::size_t>((m.bodyLineCount - 1) / 50 + 1));
+        pieces += m.bodyLineCount();
+        EXPECT_LE(m.bodyWidth(), 510);
+        EXPECT_TRUE(m.from().has_value());
+        EXPECT_TRUE(m.subject().has_value());
+        EXPECT_TRUE(m.dateText().has_value());
+        EXPECT_EQ(m.blockCount(), static_cast<std::size_t>((m.bodyLineCount() - 1) / 50 + 1));
     }
     EXPECT_EQ(pieces, totals.bodyPieces);
 }
@@ -114,10 +114,10 @@ TEST(MailboxGeneratorTest, OrderOfAGeneratedMailboxHoldsPairwise) {
     for (std::int32_t i = 1; i < messages.messageCount(); ++i) {
         const MessageInfo& a = messages.messageAt(i - 1);
         const MessageInfo& b = messages.messageAt(i);
-        ASSERT_LE(b.urgent, a.urgent) << "urgent first, at " << i;
-        if (a.urgent == b.urgent) {
-            std::string sa = a.sender.value_or("");
-            std::string sb = b.sender.value_or("");
+        ASSERT_LE(b.urgent(), a.urgent()) << "urgent first, at " << i;
+        if (a.urgent() == b.urgent()) {
+            std::string sa(a.sender().value_or(""));
+            std::string sb(b.sender().value_or(""));
             for (char& c : sa) {
                 c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
             }

@@ -1,4 +1,5 @@
 #include "mailbox/header_fields.h"
+#include "mailbox/header_values.h"
 #include "mailbox/message_info.h"
 
 #include <gtest/gtest.h>
@@ -9,8 +10,8 @@
 namespace {
 
 // Offers each line as its own header field, as the scan does for unfolded lines.
-MessageInfo recognize(std::initializer_list<const char*> lines) {
-    MessageInfo info;
+HeaderValues recognize(std::initializer_list<const char*> lines) {
+    HeaderValues info;
     for (const char* line : lines) {
         recognizeHeaderField(info, line, line);
     }
@@ -28,88 +29,96 @@ protected:
 };
 
 TEST_F(HeaderFieldsTest, NewRecordHasEveryFieldEmpty) {
+    HeaderValues values;
+    EXPECT_FALSE(values.sender() || values.from() || values.replyTo() || values.subject() ||
+                 values.dateText());
+    EXPECT_FALSE(values.urgent());
+    EXPECT_FALSE(values.expired());
+    EXPECT_TRUE(values.date() == MessageDate());
+
     MessageInfo info;
-    EXPECT_FALSE(info.sender || info.from || info.replyTo || info.subject || info.dateText);
-    EXPECT_FALSE(info.urgent);
-    EXPECT_FALSE(info.expired);
-    EXPECT_TRUE(info.date == MessageDate());
-    EXPECT_EQ(info.loadedBodyLines, nullptr);
-    EXPECT_EQ(info.loadedHeaderLines, nullptr);
+    EXPECT_FALSE(info.sender() || info.from() || info.replyTo() || info.subject() ||
+                 info.dateText());
+    EXPECT_FALSE(info.urgent());
+    EXPECT_FALSE(info.expired());
+    EXPECT_TRUE(info.date() == MessageDate());
+    EXPECT_EQ(info.loadedBodyLines(), nullptr);
+    EXPECT_EQ(info.loadedHeaderLines(), nullptr);
 }
 
 TEST_F(HeaderFieldsTest, FromKeepsTheValueAsWritten) {
-    EXPECT_EQ(*recognize({"From: Ann Smith <ann@x.org>"}).from, "Ann Smith <ann@x.org>");
-    EXPECT_EQ(*recognize({"From:ann@x.org"}).from, "ann@x.org");
-    EXPECT_EQ(*recognize({"From: \t ann"}).from, "ann");
-    MessageInfo empty = recognize({"From:"});
-    ASSERT_TRUE(empty.from.has_value());
-    EXPECT_EQ(*empty.from, "");
+    EXPECT_EQ(*recognize({"From: Ann Smith <ann@x.org>"}).from(), "Ann Smith <ann@x.org>");
+    EXPECT_EQ(*recognize({"From:ann@x.org"}).from(), "ann@x.org");
+    EXPECT_EQ(*recognize({"From: \t ann"}).from(), "ann");
+    HeaderValues empty = recognize({"From:"});
+    ASSERT_TRUE(empty.from().has_value());
+    EXPECT_EQ(*empty.from(), "");
 }
 
 TEST_F(HeaderFieldsTest, FirstFromSubjectAndDateTextWinEvenWhenEmpty) {
-    MessageInfo info = recognize({"From:", "From: later", "Subject: ", "Subject: later",
-                                  "Date: Mon, 12 Jun 1995 10:00:00 +0000",
-                                  "Date: Tue, 13 Jun 1995 11:00:00 +0000"});
-    EXPECT_EQ(*info.from, "");
-    EXPECT_EQ(*info.subject, "");
-    EXPECT_EQ(*info.dateText, "Mon, 12 Jun 1995 10:00:00 +0000");
+    HeaderValues info = recognize({"From:", "From: later", "Subject: ", "Subject: later",
+                                   "Date: Mon, 12 Jun 1995 10:00:00 +0000",
+                                   "Date: Tue, 13 Jun 1995 11:00:00 +0000"});
+    EXPECT_EQ(*info.from(), "");
+    EXPECT_EQ(*info.subject(), "");
+    EXPECT_EQ(*info.dateText(), "Mon, 12 Jun 1995 10:00:00 +0000");
     // The date is the last "Date:" line's.
-    EXPECT_EQ(info.date.day, 13u);
-    EXPECT_EQ(info.date.hour, 11u);
+    EXPECT_EQ(info.date().day, 13u);
+    EXPECT_EQ(info.date().hour, 11u);
 }
 
 TEST_F(HeaderFieldsTest, PrefixesAreExactBytes) {
-    MessageInfo info = recognize({"from: a", "FROM: b", "Subject : c", "subject: d", "SENDER: e@x",
-                                  "Reply-to: f@x", "priority: high", "X-From: g"});
-    EXPECT_FALSE(info.from);
-    EXPECT_FALSE(info.subject);
-    EXPECT_FALSE(info.sender);
-    EXPECT_FALSE(info.replyTo);
-    EXPECT_FALSE(info.urgent);
+    HeaderValues info = recognize({"from: a", "FROM: b", "Subject : c", "subject: d", "SENDER: e@x",
+                                   "Reply-to: f@x", "priority: high", "X-From: g"});
+    EXPECT_FALSE(info.from());
+    EXPECT_FALSE(info.subject());
+    EXPECT_FALSE(info.sender());
+    EXPECT_FALSE(info.replyTo());
+    EXPECT_FALSE(info.urgent());
 }
 
 TEST_F(HeaderFieldsTest, SenderAndReplyToAreBareAddresses) {
-    MessageInfo info =
+    HeaderValues info =
         recognize({"Sender: Ann <ann@x.org>", "Reply-To: \"bob@y.org\" (Bob)", "From: c"});
-    EXPECT_EQ(*info.sender, "ann@x.org");
-    EXPECT_EQ(*info.replyTo, "bob@y.org");
+    EXPECT_EQ(*info.sender(), "ann@x.org");
+    EXPECT_EQ(*info.replyTo(), "bob@y.org");
 }
 
 TEST_F(HeaderFieldsTest, SenderWithoutAddressLeavesItAbsentUntilALaterLineHasOne) {
-    MessageInfo info = recognize({"Sender: nobody here"});
-    EXPECT_FALSE(info.sender);
+    HeaderValues info = recognize({"Sender: nobody here"});
+    EXPECT_FALSE(info.sender());
     recognizeHeaderField(info, "Sender: first@x.org", "Sender: first@x.org");
-    EXPECT_EQ(*info.sender, "first@x.org");
+    EXPECT_EQ(*info.sender(), "first@x.org");
     recognizeHeaderField(info, "Sender: second@x.org", "Sender: second@x.org");
-    EXPECT_EQ(*info.sender, "first@x.org");
+    EXPECT_EQ(*info.sender(), "first@x.org");
 }
 
 TEST_F(HeaderFieldsTest, ReplyToLikewise) {
-    MessageInfo info = recognize({"Reply-To: @x", "Reply-To: r@x.org", "Reply-To: s@x.org"});
-    EXPECT_EQ(*info.replyTo, "r@x.org");
+    HeaderValues info = recognize({"Reply-To: @x", "Reply-To: r@x.org", "Reply-To: s@x.org"});
+    EXPECT_EQ(*info.replyTo(), "r@x.org");
 }
 
 TEST_F(HeaderFieldsTest, DateWithoutBlankSetsDateButNotDateText) {
-    MessageInfo info = recognize({"Date:Mon, 12 Jun 1995 10:00:00 +0100"});
-    EXPECT_FALSE(info.dateText);
-    EXPECT_EQ(info.date.yearCode, 3u);
-    EXPECT_EQ(info.date.month, 6u);
-    EXPECT_EQ(info.date.day, 12u);
-    EXPECT_EQ(info.date.hour, 9u);
+    HeaderValues info = recognize({"Date:Mon, 12 Jun 1995 10:00:00 +0100"});
+    EXPECT_FALSE(info.dateText());
+    EXPECT_EQ(info.date().yearCode, 3u);
+    EXPECT_EQ(info.date().month, 6u);
+    EXPECT_EQ(info.date().day, 12u);
+    EXPECT_EQ(info.date().hour, 9u);
 }
 
 TEST_F(HeaderFieldsTest, DateTextSkipsBlanksAfterThePrefix) {
-    MessageInfo info = recognize({"Date:  \tMon, 12 Jun 1995 10:00:00 +0100"});
-    EXPECT_EQ(*info.dateText, "Mon, 12 Jun 1995 10:00:00 +0100");
-    EXPECT_EQ(info.date.hour, 9u);
+    HeaderValues info = recognize({"Date:  \tMon, 12 Jun 1995 10:00:00 +0100"});
+    EXPECT_EQ(*info.dateText(), "Mon, 12 Jun 1995 10:00:00 +0100");
+    EXPECT_EQ(info.date().hour, 9u);
 }
 
 TEST_F(HeaderFieldsTest, DateLooksAtThePhysicalLineOnly) {
-    MessageInfo info;
+    HeaderValues info;
     // A continuation of another field whose text happens to hold a date.
     recognizeHeaderField(info, "X-Note: a Date: Mon, 12 Jun 1995 10:00:00 +0000",
                          " Date: Mon, 12 Jun 1995 10:00:00 +0000");
-    EXPECT_TRUE(info.date == MessageDate());
+    EXPECT_TRUE(info.date() == MessageDate());
 }
 
 struct SubjectCase {
@@ -120,9 +129,9 @@ struct SubjectCase {
 class SubjectTest : public ::testing::TestWithParam<SubjectCase> {};
 
 TEST_P(SubjectTest, OneReplyPrefixIsRemoved) {
-    MessageInfo info = recognize({GetParam().line});
-    ASSERT_TRUE(info.subject.has_value());
-    EXPECT_EQ(*info.subject, GetParam().subject);
+    HeaderValues info = recognize({GetParam().line});
+    ASSERT_TRUE(info.subject().has_value());
+    EXPECT_EQ(*info.subject(), GetParam().subject);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SubjectTest,
@@ -145,7 +154,7 @@ struct PriorityCase {
 class PriorityTest : public ::testing::TestWithParam<PriorityCase> {};
 
 TEST_P(PriorityTest, OnlyNormalAndNonUrgentLeaveItNonUrgent) {
-    EXPECT_EQ(recognize({GetParam().line}).urgent, GetParam().urgent);
+    EXPECT_EQ(recognize({GetParam().line}).urgent(), GetParam().urgent);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, PriorityTest,
@@ -160,11 +169,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PriorityTest,
                                            PriorityCase{"X-Priority: high", false}));
 
 TEST_F(HeaderFieldsTest, UrgentAndExpiredAreNeverCleared) {
-    MessageInfo info =
+    HeaderValues info =
         recognize({"Priority: high", "Priority: normal", "Expires: Sun, 11 Jun 1995 12:00:00 +0000",
                    "Expires: Fri, 1 Jan 2010 00:00:00 +0000"});
-    EXPECT_TRUE(info.urgent);
-    EXPECT_TRUE(info.expired);
+    EXPECT_TRUE(info.urgent());
+    EXPECT_TRUE(info.expired());
 }
 
 struct ExpiresCase {
@@ -183,7 +192,7 @@ protected:
 };
 
 TEST_P(ExpiresTest, ExpiredFromTodayBackwards) {
-    EXPECT_EQ(recognize({GetParam().line}).expired, GetParam().expired);
+    EXPECT_EQ(recognize({GetParam().line}).expired(), GetParam().expired);
 }
 
 // Today is June 12, 1995.
@@ -199,69 +208,70 @@ INSTANTIATE_TEST_SUITE_P(
                       ExpiresCase{"Expires:", false}));
 
 TEST_F(HeaderFieldsTest, ContentLengthSetsNoShownField) {
-    MessageInfo info = recognize({"Content-Length: 12"});
-    EXPECT_FALSE(info.from || info.sender || info.replyTo || info.subject || info.dateText);
-    EXPECT_FALSE(info.urgent || info.expired);
+    HeaderValues info = recognize({"Content-Length: 12"});
+    EXPECT_FALSE(info.from() || info.sender() || info.replyTo() || info.subject() ||
+                 info.dateText());
+    EXPECT_FALSE(info.urgent() || info.expired());
 }
 
 TEST_F(HeaderFieldsTest, FoldedFromKeepsOnlyTheFirstLine) {
-    MessageInfo info;
+    HeaderValues info;
     recognizeHeaderField(info, "From: Ann Smith", "From: Ann Smith");
     recognizeHeaderField(info, "From: Ann Smith <ann@x.org>", " <ann@x.org>");
-    EXPECT_EQ(*info.from, "Ann Smith");
+    EXPECT_EQ(*info.from(), "Ann Smith");
 }
 
 TEST_F(HeaderFieldsTest, FoldedSenderIsTriedAgainOnTheLongerText) {
-    MessageInfo info;
+    HeaderValues info;
     recognizeHeaderField(info, "Sender: Ann Smith", "Sender: Ann Smith");
-    EXPECT_FALSE(info.sender);
+    EXPECT_FALSE(info.sender());
     recognizeHeaderField(info, "Sender: Ann Smith <ann@x.org>", " <ann@x.org>");
-    EXPECT_EQ(*info.sender, "ann@x.org");
+    EXPECT_EQ(*info.sender(), "ann@x.org");
 }
 
 TEST_F(HeaderFieldsTest, FoldedExpiresIsEvaluatedAgain) {
     // Today is June 12, 1995. An empty first line reads as the year 2000: not expired yet.
-    MessageInfo info;
+    HeaderValues info;
     recognizeHeaderField(info, "Expires:", "Expires:");
-    EXPECT_FALSE(info.expired);
+    EXPECT_FALSE(info.expired());
     recognizeHeaderField(info, "Expires: Sun, 11 Jun 1995 10:00:00 +0000",
                          " Sun, 11 Jun 1995 10:00:00 +0000");
-    EXPECT_TRUE(info.expired);
+    EXPECT_TRUE(info.expired());
 }
 
 TEST_F(HeaderFieldsTest, FoldedReplyToIsTriedAgainAndThenKept) {
-    MessageInfo info;
+    HeaderValues info;
     recognizeHeaderField(info, "Reply-To: Bob", "Reply-To: Bob");
-    EXPECT_FALSE(info.replyTo);
+    EXPECT_FALSE(info.replyTo());
     recognizeHeaderField(info, "Reply-To: Bob <bob@y.org>", " <bob@y.org>");
-    EXPECT_EQ(*info.replyTo, "bob@y.org");
+    EXPECT_EQ(*info.replyTo(), "bob@y.org");
     recognizeHeaderField(info, "Reply-To: Bob <bob@y.org> <other@z.org>", " <other@z.org>");
-    EXPECT_EQ(*info.replyTo, "bob@y.org");
+    EXPECT_EQ(*info.replyTo(), "bob@y.org");
 }
 
 TEST_F(HeaderFieldsTest, FoldedSubjectAndDateTextKeepTheFirstLine) {
-    MessageInfo info;
+    HeaderValues info;
     recognizeHeaderField(info, "Subject: Re: plan", "Subject: Re: plan");
     recognizeHeaderField(info, "Subject: Re: plan for friday", " for friday");
     recognizeHeaderField(info, "Date: Mon, 12 Jun 1995", "Date: Mon, 12 Jun 1995");
     recognizeHeaderField(info, "Date: Mon, 12 Jun 1995 10:00:00 +0100", " 10:00:00 +0100");
-    EXPECT_EQ(*info.subject, "plan");
-    EXPECT_EQ(*info.dateText, "Mon, 12 Jun 1995");
+    EXPECT_EQ(*info.subject(), "plan");
+    EXPECT_EQ(*info.dateText(), "Mon, 12 Jun 1995");
     // The date is the first line's too: the continuation is no "Date:" line.
-    EXPECT_EQ(info.date.day, 12u);
-    EXPECT_EQ(info.date.hour, 0u);
+    EXPECT_EQ(info.date().day, 12u);
+    EXPECT_EQ(info.date().hour, 0u);
 }
 
 TEST_F(HeaderFieldsTest, FoldedPriorityIsEvaluatedAgain) {
-    MessageInfo info;
+    HeaderValues info;
     recognizeHeaderField(info, "Priority: normal", "Priority: normal");
-    EXPECT_FALSE(info.urgent);
+    EXPECT_FALSE(info.urgent());
     // The longer text still begins with "normal", so it stays non-urgent.
     recognizeHeaderField(info, "Priority: normal high", " high");
-    EXPECT_FALSE(info.urgent);
-    MessageInfo other;
+    EXPECT_FALSE(info.urgent());
+    HeaderValues other;
     recognizeHeaderField(other, "Priority:", "Priority:");
-    EXPECT_TRUE(other.urgent);
+    EXPECT_TRUE(other.urgent());
 }
 
 } // namespace

@@ -4,8 +4,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
+
+std::vector<std::string> linesOf(const HeaderLines& lines) {
+    return {lines.begin(), lines.end()};
+}
 
 // A message of count body lines "line 0", "line 1", ... (LF ends), so the text of every body
 // line tells its number.
@@ -24,12 +29,12 @@ protected:
     LoadLinesTest() : file(numberedMessage("a", 120) + numberedMessage("b", 40)) {}
 
     void expectLoaded(const MessageInfo& m, int first, std::size_t count) {
-        ASSERT_NE(m.loadedBodyLines, nullptr);
-        EXPECT_EQ(m.firstLoadedLine, first);
-        ASSERT_EQ(m.loadedBodyLines->size(), count);
+        ASSERT_NE(m.loadedBodyLines(), nullptr);
+        EXPECT_EQ(m.firstLoadedLine(), first);
+        ASSERT_EQ(m.loadedBodyLines()->size(), count);
         // Lines past the body belong to the next message; check only the body's own.
-        for (std::size_t k = 0; k < count && first + static_cast<int>(k) < m.bodyLineCount; ++k) {
-            EXPECT_EQ((*m.loadedBodyLines)[k].text, "line " + std::to_string(first + k));
+        for (std::size_t k = 0; k < count && first + static_cast<int>(k) < m.bodyLineCount(); ++k) {
+            EXPECT_EQ((*m.loadedBodyLines())[k].text, "line " + std::to_string(first + k));
         }
     }
 
@@ -40,8 +45,8 @@ TEST_F(LoadLinesTest, LoadingSequenceKeepsOnlyTheBlocksThatCoverTheRange) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 2);
     MessageInfo& a = messages.messageAt(0);
-    ASSERT_EQ(a.bodyLineCount, 120);
-    ASSERT_EQ(a.blockOffsets.size(), 3u);
+    ASSERT_EQ(a.bodyLineCount(), 120);
+    ASSERT_EQ(a.blockCount(), 3u);
 
     messages.loadBodyLines(0, 0, 19);
     expectLoaded(a, 0, 50);
@@ -53,8 +58,8 @@ TEST_F(LoadLinesTest, LoadingSequenceKeepsOnlyTheBlocksThatCoverTheRange) {
     // of 4 lines and its first 26 body lines).
     messages.loadBodyLines(0, 100, 119);
     expectLoaded(a, 100, 50);
-    EXPECT_EQ((*a.loadedBodyLines)[20].text, "From: b");
-    EXPECT_EQ((*a.loadedBodyLines)[24].text, "line 0");
+    EXPECT_EQ((*a.loadedBodyLines())[20].text, "From: b");
+    EXPECT_EQ((*a.loadedBodyLines())[24].text, "line 0");
 
     messages.loadBodyLines(0, 0, 19);
     expectLoaded(a, 0, 50);
@@ -96,13 +101,13 @@ TEST_F(LoadLinesTest, BlockInFrontIsReadAndTheKeptBlockIsNot) {
     expectLoaded(a, 50, 100);
     file.rewrite(upperCased(numberedMessage("a", 120) + numberedMessage("b", 40)));
     messages.loadBodyLines(0, 10, 70);
-    ASSERT_NE(a.loadedBodyLines, nullptr);
-    EXPECT_EQ(a.firstLoadedLine, 0);
-    ASSERT_EQ(a.loadedBodyLines->size(), 100u);
-    EXPECT_EQ((*a.loadedBodyLines)[0].text, "LINE 0");
-    EXPECT_EQ((*a.loadedBodyLines)[49].text, "LINE 49");
-    EXPECT_EQ((*a.loadedBodyLines)[50].text, "line 50");
-    EXPECT_EQ((*a.loadedBodyLines)[99].text, "line 99");
+    ASSERT_NE(a.loadedBodyLines(), nullptr);
+    EXPECT_EQ(a.firstLoadedLine(), 0);
+    ASSERT_EQ(a.loadedBodyLines()->size(), 100u);
+    EXPECT_EQ((*a.loadedBodyLines())[0].text, "LINE 0");
+    EXPECT_EQ((*a.loadedBodyLines())[49].text, "LINE 49");
+    EXPECT_EQ((*a.loadedBodyLines())[50].text, "line 50");
+    EXPECT_EQ((*a.loadedBodyLines())[99].text, "line 99");
 }
 
 TEST_F(LoadLinesTest, RangeOverThreeBlocksLoadsThemInOnePass) {
@@ -115,7 +120,7 @@ TEST_F(LoadLinesTest, RangeOverThreeBlocksLoadsThemInOnePass) {
 TEST_F(LoadLinesTest, LastMessageBlockEndsAtTheEndOfTheFile) {
     TMessagesCollection messages(file.path());
     MessageInfo& b = messages.messageAt(1);
-    ASSERT_EQ(*b.from, "b");
+    ASSERT_EQ(*b.from(), "b");
     messages.loadBodyLines(1, 0, 39);
     expectLoaded(b, 0, 40);
 }
@@ -126,8 +131,8 @@ TEST_F(LoadLinesTest, AfterReleaseTheNextLoadReadsOnlyItsOwnRange) {
     messages.loadBodyLines(0, 0, 99);
     expectLoaded(a, 0, 100);
     a.releaseBodyLines();
-    EXPECT_EQ(a.loadedBodyLines, nullptr);
-    EXPECT_EQ(a.firstLoadedLine, 0);
+    EXPECT_EQ(a.loadedBodyLines(), nullptr);
+    EXPECT_EQ(a.firstLoadedLine(), 0);
     messages.loadBodyLines(0, 55, 60);
     expectLoaded(a, 50, 50);
 }
@@ -137,8 +142,8 @@ TEST_F(LoadLinesTest, RangePastTheBodyLoadsNothing) {
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 0, 10);
     messages.loadBodyLines(0, 500, 510);
-    ASSERT_NE(a.loadedBodyLines, nullptr);
-    EXPECT_TRUE(a.loadedBodyLines->empty());
+    ASSERT_NE(a.loadedBodyLines(), nullptr);
+    EXPECT_TRUE(a.loadedBodyLines()->empty());
 }
 
 TEST(LoadBodyLinesTest, MessageWithoutBodyLinesLoadsNothing) {
@@ -146,7 +151,7 @@ TEST(LoadBodyLinesTest, MessageWithoutBodyLinesLoadsNothing) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
     messages.loadBodyLines(0, 0, 19);
-    EXPECT_EQ(messages.messageAt(0).loadedBodyLines, nullptr);
+    EXPECT_EQ(messages.messageAt(0).loadedBodyLines(), nullptr);
 }
 
 TEST(LoadBodyLinesTest, LinesAreTrimmedAndMarkedQuoted) {
@@ -156,11 +161,11 @@ TEST(LoadBodyLinesTest, LinesAreTrimmedAndMarkedQuoted) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
-    ASSERT_EQ(m.bodyLineCount, 7);
-    EXPECT_EQ(m.bodyWidth, 12);
+    ASSERT_EQ(m.bodyLineCount(), 7);
+    EXPECT_EQ(m.bodyWidth(), 12);
     messages.loadBodyLines(0, 0, 6);
-    ASSERT_NE(m.loadedBodyLines, nullptr);
-    const auto& lines = *m.loadedBodyLines;
+    ASSERT_NE(m.loadedBodyLines(), nullptr);
+    const auto& lines = *m.loadedBodyLines();
     ASSERT_EQ(lines.size(), 7u);
     EXPECT_EQ(lines[0].text, "  > quoted");
     EXPECT_EQ(lines[0].quoted, 1);
@@ -182,7 +187,7 @@ TEST(LoadBodyLinesTest, LongLineIsLoadedAsItsPieces) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
     messages.loadBodyLines(0, 0, 2);
-    const auto& lines = *messages.messageAt(0).loadedBodyLines;
+    const auto& lines = *messages.messageAt(0).loadedBodyLines();
     ASSERT_EQ(lines.size(), 3u);
     EXPECT_EQ(lines[0].text, std::string(510, 'a'));
     EXPECT_EQ(lines[1].text, std::string(490, 'a') + std::string(20, 'b'));
@@ -196,21 +201,21 @@ TEST(LoadHeaderLinesTest, HeaderLinesAreReadOnceAndKeptUntilReleased) {
     ASSERT_EQ(messages.messageCount(), 1);
     MessageInfo& m = messages.messageAt(0);
     messages.loadHeaderLines(0);
-    ASSERT_NE(m.loadedHeaderLines, nullptr);
+    ASSERT_NE(m.loadedHeaderLines(), nullptr);
     std::vector<std::string> expected = {"From: Ann", "Subject: Hi", " folded",
                                          "Content-Length: 3"};
-    EXPECT_EQ(*m.loadedHeaderLines, expected);
+    EXPECT_EQ(linesOf(*m.loadedHeaderLines()), expected);
 
     // Same length, other bytes: a second load must not read the file again.
     file.rewrite("\n\nFrom: Bob  \r\nSubject: Hi\r\n folded\r\nContent-Length: 3\r\n\r\nab\r\n");
     messages.loadHeaderLines(0);
-    EXPECT_EQ(*m.loadedHeaderLines, expected);
+    EXPECT_EQ(linesOf(*m.loadedHeaderLines()), expected);
 
     m.releaseHeaderLines();
-    EXPECT_EQ(m.loadedHeaderLines, nullptr);
+    EXPECT_EQ(m.loadedHeaderLines(), nullptr);
     messages.loadHeaderLines(0);
-    ASSERT_NE(m.loadedHeaderLines, nullptr);
-    EXPECT_EQ((*m.loadedHeaderLines)[0], "From: Bob");
+    ASSERT_NE(m.loadedHeaderLines(), nullptr);
+    EXPECT_EQ((*m.loadedHeaderLines())[0], "From: Bob");
 }
 
 TEST(ShrunkFileTest, BlocksTheFileCanNoLongerFillAreFilledWithEmptyLines) {
@@ -224,29 +229,29 @@ TEST(ShrunkFileTest, BlocksTheFileCanNoLongerFillAreFilledWithEmptyLines) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
     MessageInfo& m = messages.messageAt(0);
-    ASSERT_EQ(m.bodyLineCount, 120);
+    ASSERT_EQ(m.bodyLineCount(), 120);
 
     // Cut the file after body line 59 ("line 59\n" ends at 70 + 50 * 8 bytes of body).
     file.truncate(static_cast<long long>(header.size()) + 70 + 50 * 8);
     messages.loadBodyLines(0, 40, 110);
-    ASSERT_NE(m.loadedBodyLines, nullptr);
-    EXPECT_EQ(m.firstLoadedLine, 0);
-    ASSERT_EQ(m.loadedBodyLines->size(), 120u);
-    EXPECT_EQ((*m.loadedBodyLines)[59].text, "line 59");
-    EXPECT_EQ((*m.loadedBodyLines)[60].text, "");
-    EXPECT_EQ((*m.loadedBodyLines)[119].text, "");
+    ASSERT_NE(m.loadedBodyLines(), nullptr);
+    EXPECT_EQ(m.firstLoadedLine(), 0);
+    ASSERT_EQ(m.loadedBodyLines()->size(), 120u);
+    EXPECT_EQ((*m.loadedBodyLines())[59].text, "line 59");
+    EXPECT_EQ((*m.loadedBodyLines())[60].text, "");
+    EXPECT_EQ((*m.loadedBodyLines())[119].text, "");
 
     // A block in front of loaded ones is filled to all its 50 lines as well.
     file.truncate(static_cast<long long>(header.size()) + 70);
     m.releaseBodyLines();
     messages.loadBodyLines(0, 110, 119);
-    ASSERT_EQ(m.loadedBodyLines->size(), 20u);
+    ASSERT_EQ(m.loadedBodyLines()->size(), 20u);
     messages.loadBodyLines(0, 0, 119);
-    ASSERT_EQ(m.firstLoadedLine, 0);
-    ASSERT_EQ(m.loadedBodyLines->size(), 120u);
-    EXPECT_EQ((*m.loadedBodyLines)[9].text, "line 9");
-    EXPECT_EQ((*m.loadedBodyLines)[10].text, "");
-    EXPECT_EQ((*m.loadedBodyLines)[100].text, "");
+    ASSERT_EQ(m.firstLoadedLine(), 0);
+    ASSERT_EQ(m.loadedBodyLines()->size(), 120u);
+    EXPECT_EQ((*m.loadedBodyLines())[9].text, "line 9");
+    EXPECT_EQ((*m.loadedBodyLines())[10].text, "");
+    EXPECT_EQ((*m.loadedBodyLines())[100].text, "");
 }
 
 TEST(ShrunkFileTest, HeaderLinesStopAtTheEndOfTheFile) {
@@ -255,9 +260,9 @@ TEST(ShrunkFileTest, HeaderLinesStopAtTheEndOfTheFile) {
     ASSERT_EQ(messages.messageCount(), 1);
     file.truncate(12);
     messages.loadHeaderLines(0);
-    ASSERT_NE(messages.messageAt(0).loadedHeaderLines, nullptr);
+    ASSERT_NE(messages.messageAt(0).loadedHeaderLines(), nullptr);
     std::vector<std::string> expected = {"From: x", "Subj"};
-    EXPECT_EQ(*messages.messageAt(0).loadedHeaderLines, expected);
+    EXPECT_EQ(linesOf(*messages.messageAt(0).loadedHeaderLines()), expected);
 }
 
 TEST(ShrunkFileTest, EmptiedFileGivesEmptyLinesUpToTheBody) {
@@ -266,9 +271,9 @@ TEST(ShrunkFileTest, EmptiedFileGivesEmptyLinesUpToTheBody) {
     ASSERT_EQ(messages.messageCount(), 1);
     file.truncate(0);
     messages.loadBodyLines(0, 0, 1);
-    ASSERT_NE(messages.messageAt(0).loadedBodyLines, nullptr);
-    ASSERT_EQ(messages.messageAt(0).loadedBodyLines->size(), 2u);
-    EXPECT_EQ((*messages.messageAt(0).loadedBodyLines)[1].text, "");
+    ASSERT_NE(messages.messageAt(0).loadedBodyLines(), nullptr);
+    ASSERT_EQ(messages.messageAt(0).loadedBodyLines()->size(), 2u);
+    EXPECT_EQ((*messages.messageAt(0).loadedBodyLines())[1].text, "");
 }
 
 } // namespace

@@ -41,24 +41,24 @@ TEST_F(LowMemoryTest, LoadsDoNothingWhileMemoryIsLow) {
     ASSERT_EQ(messages.messageCount(), 2);
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 0, 19);
-    ASSERT_NE(a.loadedBodyLines, nullptr);
+    ASSERT_NE(a.loadedBodyLines(), nullptr);
 
     exhaustSafetyPool();
     ASSERT_TRUE(lowMemory());
     messages.loadBodyLines(0, 100, 119);
-    ASSERT_NE(a.loadedBodyLines, nullptr);
-    EXPECT_EQ(a.firstLoadedLine, 0);
-    EXPECT_EQ(a.loadedBodyLines->size(), 50u);
+    ASSERT_NE(a.loadedBodyLines(), nullptr);
+    EXPECT_EQ(a.firstLoadedLine(), 0);
+    EXPECT_EQ(a.loadedBodyLines()->size(), 50u);
     messages.loadHeaderLines(0);
-    EXPECT_EQ(a.loadedHeaderLines, nullptr);
+    EXPECT_EQ(a.loadedHeaderLines(), nullptr);
 
     // Once the pool is made again on idle, loads work again.
     TVMemMgr::restoreSafetyPool();
     messages.loadBodyLines(0, 100, 119);
-    EXPECT_EQ(a.firstLoadedLine, 100);
+    EXPECT_EQ(a.firstLoadedLine(), 100);
     messages.loadHeaderLines(0);
-    ASSERT_NE(a.loadedHeaderLines, nullptr);
-    EXPECT_EQ(a.loadedHeaderLines->size(), 2u);
+    ASSERT_NE(a.loadedHeaderLines(), nullptr);
+    EXPECT_EQ(a.loadedHeaderLines()->size(), 2u);
 }
 
 TEST_F(LowMemoryTest, ScanReadsNoMessageWhenMemoryIsAlreadyLow) {
@@ -84,14 +84,14 @@ TEST_F(LowMemoryTest, LowMemoryDuringAHeaderEndsItAndStopsTheScan) {
     probeTrueFrom = 8;
     TMessagesCollection messages(mailbox.path(), countingProbe);
     ASSERT_EQ(messages.messageCount(), 2);
-    EXPECT_EQ(*messages.messageAt(0).from, "a");
+    EXPECT_EQ(*messages.messageAt(0).from(), "a");
     const MessageInfo& b = messages.messageAt(1);
-    EXPECT_EQ(*b.from, "b");
-    EXPECT_EQ(b.headerLineCount, 2);
-    EXPECT_FALSE(b.subject);
+    EXPECT_EQ(*b.from(), "b");
+    EXPECT_EQ(b.headerLineCount(), 2);
+    EXPECT_FALSE(b.subject());
     // The body is still scanned: "Subject: s" is its one line (11 counted >= 2).
-    EXPECT_EQ(b.bodyLineCount, 1);
-    EXPECT_EQ(b.bodyWidth, 10);
+    EXPECT_EQ(b.bodyLineCount(), 1);
+    EXPECT_EQ(b.bodyWidth(), 10);
 }
 
 TEST_F(LowMemoryTest, LowMemoryInAHeaderWithoutLengthYetDropsTheMessage) {
@@ -101,7 +101,7 @@ TEST_F(LowMemoryTest, LowMemoryInAHeaderWithoutLengthYetDropsTheMessage) {
     probeTrueFrom = 6; // before "From: b"
     TMessagesCollection messages(mailbox.path(), countingProbe);
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(*messages.messageAt(0).from, "a");
+    EXPECT_EQ(*messages.messageAt(0).from(), "a");
 }
 
 class AllocationFailureTest : public LowMemoryTest {
@@ -121,12 +121,12 @@ TEST_F(AllocationFailureTest, FailureThatThePoolRescuesCompletesTheLoadAndLeaves
     messages.loadBodyLines(0, 0, 19);
     allocation_failure::disarm();
     EXPECT_TRUE(lowMemory());
-    ASSERT_NE(a.loadedBodyLines, nullptr);
-    EXPECT_EQ(a.loadedBodyLines->size(), 50u);
+    ASSERT_NE(a.loadedBodyLines(), nullptr);
+    EXPECT_EQ(a.loadedBodyLines()->size(), 50u);
     // The next load does nothing until the pool is made again.
     messages.loadBodyLines(0, 60, 70);
-    EXPECT_EQ(a.firstLoadedLine, 0);
-    EXPECT_EQ(a.loadedBodyLines->size(), 50u);
+    EXPECT_EQ(a.firstLoadedLine(), 0);
+    EXPECT_EQ(a.loadedBodyLines()->size(), 50u);
 }
 
 TEST_F(AllocationFailureTest, OutOfMemoryInAFirstLoadLeavesNoLines) {
@@ -135,8 +135,8 @@ TEST_F(AllocationFailureTest, OutOfMemoryInAFirstLoadLeavesNoLines) {
     allocation_failure::failAt(1, false);
     messages.loadBodyLines(0, 0, 19);
     allocation_failure::disarm();
-    EXPECT_EQ(a.loadedBodyLines, nullptr);
-    EXPECT_EQ(a.firstLoadedLine, 0);
+    EXPECT_EQ(a.loadedBodyLines(), nullptr);
+    EXPECT_EQ(a.firstLoadedLine(), 0);
     EXPECT_TRUE(lowMemory());
 }
 
@@ -144,19 +144,19 @@ TEST_F(AllocationFailureTest, OutOfMemoryInALaterBlockReleasesEveryLoadedLine) {
     TMessagesCollection messages(file.path());
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 0, 19);
-    ASSERT_EQ(a.loadedBodyLines->size(), 50u);
+    ASSERT_EQ(a.loadedBodyLines()->size(), 50u);
     for (long n : {1L, 2L, 10L, 40L}) {
         SCOPED_TRACE(n);
         TVMemMgr::restoreSafetyPool();
         messages.loadBodyLines(0, 0, 19);
-        ASSERT_NE(a.loadedBodyLines, nullptr);
+        ASSERT_NE(a.loadedBodyLines(), nullptr);
         allocation_failure::failAt(n, false);
         messages.loadBodyLines(0, 45, 64);
         long seen = allocation_failure::allocationsSeen();
         allocation_failure::disarm();
         EXPECT_GE(seen, n);
-        EXPECT_EQ(a.loadedBodyLines, nullptr);
-        EXPECT_EQ(a.firstLoadedLine, 0);
+        EXPECT_EQ(a.loadedBodyLines(), nullptr);
+        EXPECT_EQ(a.firstLoadedLine(), 0);
     }
 }
 
@@ -166,11 +166,11 @@ TEST_F(AllocationFailureTest, OutOfMemoryWhileReadingHeaderLinesLeavesNone) {
     allocation_failure::failAt(2, false);
     messages.loadHeaderLines(0);
     allocation_failure::disarm();
-    EXPECT_EQ(a.loadedHeaderLines, nullptr);
+    EXPECT_EQ(a.loadedHeaderLines(), nullptr);
     TVMemMgr::restoreSafetyPool();
     messages.loadHeaderLines(0);
-    ASSERT_NE(a.loadedHeaderLines, nullptr);
-    EXPECT_EQ((*a.loadedHeaderLines)[0], "From: a");
+    ASSERT_NE(a.loadedHeaderLines(), nullptr);
+    EXPECT_EQ((*a.loadedHeaderLines())[0], "From: a");
 }
 
 TEST_F(AllocationFailureTest, OutOfMemoryWhileOpeningGivesAnEmptyCollection) {
@@ -206,8 +206,8 @@ TEST_F(AllocationFailureTest, FailureAnywhereInTheScanKeepsTheMessagesCompletedB
         previous = count;
         for (int i = 0; i < count; ++i) {
             const MessageInfo& m = messages->messageAt(i);
-            EXPECT_EQ(m.bodyLineCount, *m.from == "a" ? 120 : 10);
-            EXPECT_EQ(m.blockOffsets.size(), *m.from == "a" ? 3u : 1u);
+            EXPECT_EQ(m.bodyLineCount(), *m.from() == "a" ? 120 : 10);
+            EXPECT_EQ(m.blockCount(), *m.from() == "a" ? 3u : 1u);
         }
     }
     EXPECT_EQ(previous, 2);

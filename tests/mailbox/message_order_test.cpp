@@ -1,4 +1,7 @@
+#include "mailbox/header_values.h"
+#include "mailbox/message_arena.h"
 #include "mailbox/message_info.h"
+#include "mailbox/message_list.h"
 #include "mailbox/message_order.h"
 
 #include <gtest/gtest.h>
@@ -44,16 +47,33 @@ MessageDate minuteOf(unsigned day, unsigned hour, unsigned minute, unsigned seco
     return d;
 }
 
+HeaderValues valuesOf(bool urgent, const Text& sender, const Text& subject, MessageDate date,
+                      const Text& from) {
+    HeaderValues values;
+    if (sender) {
+        values.setText(HeaderText::sender, *sender);
+    }
+    if (subject) {
+        values.setText(HeaderText::subject, *subject);
+    }
+    if (from) {
+        values.setText(HeaderText::from, *from);
+    }
+    values.setDate(date);
+    if (urgent) {
+        values.markUrgent();
+    }
+    return values;
+}
+
+// A record with the given fields, its texts in an arena of its own.
 struct Message {
+    MessageArena arena;
     MessageInfo info;
-    Message(bool urgent, Text sender, Text subject, MessageDate date, Text from,
-            std::int64_t offset) {
-        info.urgent = urgent;
-        info.sender = std::move(sender);
-        info.subject = std::move(subject);
-        info.date = date;
-        info.from = std::move(from);
-        info.headerOffset = offset;
+    Message(bool urgent, const Text& sender, const Text& subject, MessageDate date,
+            const Text& from, std::int64_t offset) {
+        info.setHeader(offset, 1);
+        info.setHeaderValues(valuesOf(urgent, sender, subject, date, from), arena);
     }
 };
 
@@ -130,31 +150,29 @@ const char* const subjects[] = {
     "plans fo", "plans f", "z"};
 
 TEST(SortMessagesTest, GivesTheOrderOfCompareMessages) {
-    std::vector<std::unique_ptr<MessageInfo>> messages;
+    MessageList messages;
     std::uint32_t state = 12345;
     auto next = [&state](std::uint32_t range) {
         state = state * 1103515245u + 12345u;
         return (state >> 16) % range;
     };
     for (int i = 0; i < 600; ++i) {
-        auto m = std::make_unique<MessageInfo>();
-        m->headerOffset = 1000 - i;
-        m->urgent = next(10) == 0;
-        if (const char* s = senders[next(std::size(senders))]) {
-            m->sender = s;
-        }
-        if (const char* s = subjects[next(std::size(subjects))]) {
-            m->subject = s;
-        }
-        m->from = next(2) == 0 ? "b" : "a";
-        m->date = minuteOf(next(3) + 1, next(2), next(2));
-        messages.push_back(std::move(m));
+        bool urgent = next(10) == 0;
+        const char* sender = senders[next(std::size(senders))];
+        const char* subject = subjects[next(std::size(subjects))];
+        Text from(next(2) == 0 ? "b" : "a");
+        MessageDate date = minuteOf(next(3) + 1, next(2), next(2));
+        MessageInfo m;
+        m.setHeader(1000 - i, 1);
+        m.setHeaderValues(valuesOf(urgent, sender ? Text(sender) : std::nullopt,
+                                   subject ? Text(subject) : std::nullopt, date, from),
+                          messages.arena());
+        messages.append(std::move(m));
     }
     sortMessages(messages);
-    ASSERT_EQ(messages.size(), 600u);
-    for (std::size_t i = 1; i < messages.size(); ++i) {
-        ASSERT_NE(messages[i], nullptr);
-        ASSERT_LT(compareMessages(*messages[i - 1], *messages[i]), 0) << "at " << i;
+    ASSERT_EQ(messages.size(), 600);
+    for (std::int32_t i = 1; i < messages.size(); ++i) {
+        ASSERT_LT(compareMessages(messages.at(i - 1), messages.at(i)), 0) << "at " << i;
     }
 }
 

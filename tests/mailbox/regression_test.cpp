@@ -127,7 +127,8 @@ TEST_P(MailboxRegressionTest, DumpIsWhatTheEarlierReaderGave) {
                             "-" + c.name + ".ELM";
     if (c.fixture.empty()) {
         int code = -1;
-        run(shellWord(toolDir + "make-mailbox") + " " + c.arguments + " " + shellWord(generated), code);
+        run(shellWord(toolDir + "make-mailbox") + " " + c.arguments + " " + shellWord(generated),
+            code);
         ASSERT_EQ(code, 0) << "make-mailbox " << c.arguments;
         path = generated;
     } else {

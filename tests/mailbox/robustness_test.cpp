@@ -15,13 +15,13 @@ void openAndReadAll(const std::string& bytes, std::int32_t* count = nullptr) {
     for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
         MessageInfo& m = messages.messageAt(i);
         messages.loadHeaderLines(i);
-        ASSERT_NE(m.loadedHeaderLines, nullptr);
-        EXPECT_LE(m.loadedHeaderLines->size(), static_cast<std::size_t>(m.headerLineCount));
-        for (std::int32_t first = 0; first < m.bodyLineCount; first += 50) {
+        ASSERT_NE(m.loadedHeaderLines(), nullptr);
+        EXPECT_LE(m.loadedHeaderLines()->size(), static_cast<std::size_t>(m.headerLineCount()));
+        for (std::int32_t first = 0; first < m.bodyLineCount(); first += 50) {
             messages.loadBodyLines(i, first, first + 49);
-            ASSERT_NE(m.loadedBodyLines, nullptr);
-            ASSERT_GE(m.loadedBodyLines->size(),
-                      static_cast<std::size_t>(std::min(50, m.bodyLineCount - first)));
+            ASSERT_NE(m.loadedBodyLines(), nullptr);
+            ASSERT_GE(m.loadedBodyLines()->size(),
+                      static_cast<std::size_t>(std::min(50, m.bodyLineCount() - first)));
         }
     }
     if (count != nullptr) {
@@ -66,17 +66,17 @@ TEST(RobustnessTest, NulBytesAreOrdinaryBodyBytes) {
     TempMailbox file("From: x\nContent-Length: 9\n\n" + body);
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 2);
-    EXPECT_EQ(messages.messageAt(0).bodyWidth, 6);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth(), 6);
     messages.loadBodyLines(0, 0, 1);
-    EXPECT_EQ((*messages.messageAt(0).loadedBodyLines)[0].text, std::string("a\0b\0\0c", 6));
+    EXPECT_EQ((*messages.messageAt(0).loadedBodyLines())[0].text, std::string("a\0b\0\0c", 6));
 }
 
 TEST(RobustnessTest, NulBytesInAHeaderEndTheTextThere) {
     TempMailbox file(std::string("From: a\0b\nContent-Length: 2\n\nab\n", 32));
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(*messages.messageAt(0).from, "a");
+    EXPECT_EQ(*messages.messageAt(0).from(), "a");
 }
 
 TEST(RobustnessTest, NoLineEndsAtAll) {
@@ -98,8 +98,8 @@ TEST(RobustnessTest, SingleLineOf100MiB) {
     TempMailbox file("From: x\nContent-Length: 5\n\n" + std::string(size, 'z'));
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 1);
-    EXPECT_EQ(messages.messageAt(0).bodyWidth, 510);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth(), 510);
 }
 
 TEST(RobustnessTest, NegativeAndHugeLengths) {
@@ -120,12 +120,12 @@ TEST(RobustnessTest, HugeLengthFollowedByHugeBody) {
     TempMailbox file("From: x\nContent-Length: 18446744073709551616\n\n" + body);
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 100000);
-    EXPECT_EQ(messages.messageAt(0).blockOffsets.size(), 2000u);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 100000);
+    EXPECT_EQ(messages.messageAt(0).blockCount(), 2000u);
     messages.loadBodyLines(0, 99990, 99999);
-    ASSERT_NE(messages.messageAt(0).loadedBodyLines, nullptr);
-    EXPECT_EQ(messages.messageAt(0).firstLoadedLine, 99950);
-    EXPECT_EQ(messages.messageAt(0).loadedBodyLines->size(), 50u);
+    ASSERT_NE(messages.messageAt(0).loadedBodyLines(), nullptr);
+    EXPECT_EQ(messages.messageAt(0).firstLoadedLine(), 99950);
+    EXPECT_EQ(messages.messageAt(0).loadedBodyLines()->size(), 50u);
 }
 
 TEST(RobustnessTest, HundredThousandHeaderLines) {
@@ -136,11 +136,11 @@ TEST(RobustnessTest, HundredThousandHeaderLines) {
     TempMailbox file(header + "Content-Length: 2\n\nab\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).headerLineCount, 100001);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount(), 100001);
     messages.loadHeaderLines(0);
-    ASSERT_NE(messages.messageAt(0).loadedHeaderLines, nullptr);
-    EXPECT_EQ(messages.messageAt(0).loadedHeaderLines->size(), 100001u);
-    EXPECT_EQ(messages.messageAt(0).loadedHeaderLines->back(), "Content-Length: 2");
+    ASSERT_NE(messages.messageAt(0).loadedHeaderLines(), nullptr);
+    EXPECT_EQ(messages.messageAt(0).loadedHeaderLines()->size(), 100001u);
+    EXPECT_EQ(messages.messageAt(0).loadedHeaderLines()->back(), "Content-Length: 2");
 }
 
 TEST(RobustnessTest, HundredThousandFoldedLinesStayWithinTheHeaderText) {
@@ -151,7 +151,7 @@ TEST(RobustnessTest, HundredThousandFoldedLinesStayWithinTheHeaderText) {
     TempMailbox file(header + "Content-Length: 2\n\nab\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(*messages.messageAt(0).subject, "start");
+    EXPECT_EQ(*messages.messageAt(0).subject(), "start");
 }
 
 TEST(RobustnessTest, LoadsWithOddRangesStayInBounds) {
@@ -166,8 +166,8 @@ TEST(RobustnessTest, LoadsWithOddRangesStayInBounds) {
     messages.loadHeaderLines(-1);
     messages.loadHeaderLines(1);
     messages.loadBodyLines(0, 0, 1);
-    ASSERT_NE(messages.messageAt(0).loadedBodyLines, nullptr);
-    EXPECT_EQ((*messages.messageAt(0).loadedBodyLines)[1].text, "cd");
+    ASSERT_NE(messages.messageAt(0).loadedBodyLines(), nullptr);
+    EXPECT_EQ((*messages.messageAt(0).loadedBodyLines())[1].text, "cd");
 }
 
 } // namespace

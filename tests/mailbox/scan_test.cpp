@@ -23,11 +23,11 @@ TEST(ScanTest, ZeroContentLengthDropsTheMessageAndScanningGoesOn) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
-    EXPECT_EQ(*m.from, "b");
-    EXPECT_EQ(m.headerOffset, 27);
-    EXPECT_EQ(m.headerLineCount, 2);
-    EXPECT_EQ(m.bodyLineCount, 1);
-    EXPECT_EQ(m.bodyWidth, 5);
+    EXPECT_EQ(*m.from(), "b");
+    EXPECT_EQ(m.headerOffset(), 27);
+    EXPECT_EQ(m.headerLineCount(), 2);
+    EXPECT_EQ(m.bodyLineCount(), 1);
+    EXPECT_EQ(m.bodyWidth(), 5);
 }
 
 TEST(ScanTest, BodyOfAMessageWithoutLengthIsScannedAsHeaders) {
@@ -35,8 +35,8 @@ TEST(ScanTest, BodyOfAMessageWithoutLengthIsScannedAsHeaders) {
     TempMailbox file("From: a\n\nContent-Length: 2\nFrom: inner\n\nxy\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(*messages.messageAt(0).from, "inner");
-    EXPECT_EQ(messages.messageAt(0).headerOffset, 9);
+    EXPECT_EQ(*messages.messageAt(0).from(), "inner");
+    EXPECT_EQ(messages.messageAt(0).headerOffset(), 9);
 }
 
 TEST(ScanTest, EmptyAndBlankLinesBetweenMessagesAreSkipped) {
@@ -45,10 +45,10 @@ TEST(ScanTest, EmptyAndBlankLinesBetweenMessagesAreSkipped) {
                      "Content-Length: 2\n\nB\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 2);
-    EXPECT_EQ(messages.messageAt(0).headerOffset, 7);
+    EXPECT_EQ(messages.messageAt(0).headerOffset(), 7);
     // 7 + "From: x\n" 8 + "Content-Length: 2\n" 18 + "\n" 1 + "A\n" 2 + "\n \n\n" 4 = 40.
-    EXPECT_EQ(messages.messageAt(1).headerOffset, 40);
-    EXPECT_EQ(messages.messageAt(1).headerLineCount, 2);
+    EXPECT_EQ(messages.messageAt(1).headerOffset(), 40);
+    EXPECT_EQ(messages.messageAt(1).headerLineCount(), 2);
 }
 
 TEST(ScanTest, CrLfBodyCountsEachLineEndAsOneByte) {
@@ -59,25 +59,25 @@ TEST(ScanTest, CrLfBodyCountsEachLineEndAsOneByte) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 2);
     const MessageInfo& x = messages.messageAt(0);
-    EXPECT_EQ(*x.from, "x");
-    EXPECT_EQ(x.headerOffset, 0);
-    EXPECT_EQ(x.headerLineCount, 2);
-    EXPECT_EQ(x.bodyLineCount, 2);
-    EXPECT_EQ(x.bodyWidth, 2);
-    ASSERT_EQ(x.blockOffsets.size(), 1u);
-    EXPECT_EQ(x.blockOffsets[0], 30); // 9 + 19 + 2
-    EXPECT_EQ(messages.messageAt(1).headerOffset, 36);
-    EXPECT_EQ(messages.messageAt(1).bodyLineCount, 1);
+    EXPECT_EQ(*x.from(), "x");
+    EXPECT_EQ(x.headerOffset(), 0);
+    EXPECT_EQ(x.headerLineCount(), 2);
+    EXPECT_EQ(x.bodyLineCount(), 2);
+    EXPECT_EQ(x.bodyWidth(), 2);
+    ASSERT_EQ(x.blockCount(), 1u);
+    EXPECT_EQ(x.blockOffset(0), 30); // 9 + 19 + 2
+    EXPECT_EQ(messages.messageAt(1).headerOffset(), 36);
+    EXPECT_EQ(messages.messageAt(1).bodyLineCount(), 1);
 }
 
 TEST(ScanTest, LfBodyCountsTheSame) {
     TempMailbox file("From: x\nContent-Length: 4\n\nab\n\nFrom: y\nContent-Length: 1\n\nz\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 2);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 2);
-    EXPECT_EQ(messages.messageAt(0).bodyWidth, 2);
-    EXPECT_EQ(messages.messageAt(0).blockOffsets[0], 27);
-    EXPECT_EQ(messages.messageAt(1).headerOffset, 31);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth(), 2);
+    EXPECT_EQ(messages.messageAt(0).blockOffset(0), 27);
+    EXPECT_EQ(messages.messageAt(1).headerOffset(), 31);
 }
 
 TEST(ScanTest, ALongerLineEndsTheBodyEvenPastTheLength) {
@@ -87,9 +87,9 @@ TEST(ScanTest, ALongerLineEndsTheBodyEvenPastTheLength) {
                      "\nq\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 2);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 1);
-    EXPECT_EQ(messages.messageAt(0).bodyWidth, 6);
-    EXPECT_EQ(*messages.messageAt(1).from, "y");
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth(), 6);
+    EXPECT_EQ(*messages.messageAt(1).from(), "y");
 }
 
 TEST(ScanTest, TooLargeLengthTakesTheNextMessageIntoTheBody) {
@@ -97,8 +97,8 @@ TEST(ScanTest, TooLargeLengthTakesTheNextMessageIntoTheBody) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
     // "ab", "", "From: y", "Content-Length: 2", "", "q": the file ends the body.
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 6);
-    EXPECT_EQ(messages.messageAt(0).bodyWidth, 17);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 6);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth(), 17);
 }
 
 TEST(ScanTest, LineOf1100CharactersIsThreePieces) {
@@ -108,9 +108,9 @@ TEST(ScanTest, LineOf1100CharactersIsThreePieces) {
     TempMailbox file(text);
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 2);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 3);
-    EXPECT_EQ(messages.messageAt(0).bodyWidth, 510);
-    EXPECT_EQ(messages.messageAt(1).headerOffset, 30 + 1101);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 3);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth(), 510);
+    EXPECT_EQ(messages.messageAt(1).headerOffset(), 30 + 1101);
 }
 
 TEST(ScanTest, HeaderLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
@@ -122,10 +122,10 @@ TEST(ScanTest, HeaderLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
-    EXPECT_EQ(m.headerOffset, 8 + 511);
-    EXPECT_EQ(m.headerLineCount, 1);
-    EXPECT_FALSE(m.from);
-    EXPECT_EQ(m.bodyLineCount, 1);
+    EXPECT_EQ(m.headerOffset(), 8 + 511);
+    EXPECT_EQ(m.headerLineCount(), 1);
+    EXPECT_FALSE(m.from());
+    EXPECT_EQ(m.bodyLineCount(), 1);
 }
 
 TEST(ScanTest, HeaderLineOf509CharactersStaysOneLine) {
@@ -133,9 +133,9 @@ TEST(ScanTest, HeaderLineOf509CharactersStaysOneLine) {
     TempMailbox file("From: x\n" + longLine + "\nContent-Length: 2\n\nab\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).headerOffset, 0);
-    EXPECT_EQ(messages.messageAt(0).headerLineCount, 3);
-    EXPECT_EQ(*messages.messageAt(0).from, "x");
+    EXPECT_EQ(messages.messageAt(0).headerOffset(), 0);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount(), 3);
+    EXPECT_EQ(*messages.messageAt(0).from(), "x");
 }
 
 TEST(ScanTest, BodyLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
@@ -145,17 +145,17 @@ TEST(ScanTest, BodyLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
                             "\nFrom: y\nContent-Length: 2\n\nq\n");
     TMessagesCollection first(shortLength.path());
     ASSERT_EQ(first.messageCount(), 2);
-    EXPECT_EQ(first.messageAt(0).bodyLineCount, 1);
-    EXPECT_EQ(first.messageAt(0).bodyWidth, 510);
+    EXPECT_EQ(first.messageAt(0).bodyLineCount(), 1);
+    EXPECT_EQ(first.messageAt(0).bodyWidth(), 510);
     // The empty piece is a leading empty line of the next message.
-    EXPECT_EQ(first.messageAt(1).headerOffset, 29 + 511);
+    EXPECT_EQ(first.messageAt(1).headerOffset(), 29 + 511);
 
     TempMailbox fullLength("From: x\nContent-Length: 512\n\n" + line +
                            "\nFrom: y\nContent-Length: 2\n\nq\n");
     TMessagesCollection second(fullLength.path());
     ASSERT_EQ(second.messageCount(), 2);
-    EXPECT_EQ(second.messageAt(0).bodyLineCount, 2);
-    EXPECT_EQ(second.messageAt(1).headerOffset, 29 + 511);
+    EXPECT_EQ(second.messageAt(0).bodyLineCount(), 2);
+    EXPECT_EQ(second.messageAt(1).headerOffset(), 29 + 511);
 }
 
 TEST(ScanTest, CarriageReturnAsThe510thCharacterEndsTheFullPiece) {
@@ -167,19 +167,19 @@ TEST(ScanTest, CarriageReturnAsThe510thCharacterEndsTheFullPiece) {
                      "\nlast\r\n\r\nFrom: y\r\nContent-Length: 2\r\n\r\nq\r\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 2);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 2);
-    EXPECT_EQ(messages.messageAt(0).bodyWidth, 509);
-    EXPECT_EQ(*messages.messageAt(1).from, "y");
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth(), 509);
+    EXPECT_EQ(*messages.messageAt(1).from(), "y");
 }
 
 TEST(ScanTest, LineOfBlanksAndTabsEndsTheHeader) {
     TempMailbox file("From: x\nContent-Length: 3\n \t \r\nab\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).headerLineCount, 2);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 1);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
     // "From: x\n" 8 + "Content-Length: 3\n" 18 + " \t \r\n" 5.
-    EXPECT_EQ(messages.messageAt(0).blockOffsets[0], 31);
+    EXPECT_EQ(messages.messageAt(0).blockOffset(0), 31);
 }
 
 std::string bodyOfLines(int count) {
@@ -195,9 +195,9 @@ TEST(ScanTest, FiftyBodyLinesHaveOneBlockOffset) {
     TempMailbox file("From: x\nContent-Length: 100\n\n" + bodyOfLines(50));
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 50);
-    ASSERT_EQ(messages.messageAt(0).blockOffsets.size(), 1u);
-    EXPECT_EQ(messages.messageAt(0).blockOffsets[0], 29);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 50);
+    ASSERT_EQ(messages.messageAt(0).blockCount(), 1u);
+    EXPECT_EQ(messages.messageAt(0).blockOffset(0), 29);
 }
 
 TEST(ScanTest, FiftyOneBodyLinesHaveTwoBlockOffsets) {
@@ -205,10 +205,10 @@ TEST(ScanTest, FiftyOneBodyLinesHaveTwoBlockOffsets) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
-    EXPECT_EQ(m.bodyLineCount, 51);
-    ASSERT_EQ(m.blockOffsets.size(), 2u);
-    EXPECT_EQ(m.blockOffsets[0], 29);
-    EXPECT_EQ(m.blockOffsets[1], 129);
+    EXPECT_EQ(m.bodyLineCount(), 51);
+    ASSERT_EQ(m.blockCount(), 2u);
+    EXPECT_EQ(m.blockOffset(0), 29);
+    EXPECT_EQ(m.blockOffset(1), 129);
 }
 
 TEST(ScanTest, FoldedFieldCountsEveryLine) {
@@ -217,10 +217,10 @@ TEST(ScanTest, FoldedFieldCountsEveryLine) {
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
-    EXPECT_EQ(m.headerLineCount, 7);
-    EXPECT_EQ(*m.subject, "Hello");
-    EXPECT_EQ(*m.sender, "ann@x.org");
-    EXPECT_EQ(*m.from, "Ann");
+    EXPECT_EQ(m.headerLineCount(), 7);
+    EXPECT_EQ(*m.subject(), "Hello");
+    EXPECT_EQ(*m.sender(), "ann@x.org");
+    EXPECT_EQ(*m.from(), "Ann");
 }
 
 TEST(ScanTest, ContinuationBeyond2559CharactersIsCut) {
@@ -234,15 +234,15 @@ TEST(ScanTest, ContinuationBeyond2559CharactersIsCut) {
     TempMailbox file(text);
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).headerLineCount, 9);
-    EXPECT_FALSE(messages.messageAt(0).sender);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount(), 9);
+    EXPECT_FALSE(messages.messageAt(0).sender());
 }
 
 TEST(ScanTest, LaterContentLengthOfTheSameHeaderWins) {
     TempMailbox file("From: x\nContent-Length: 50\nContent-Length: 3\n\nab\ncd\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 1);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
 }
 
 TEST(ScanTest, ContentLengthPrefixIsExact) {
@@ -255,42 +255,42 @@ TEST(ScanTest, FileEndingInsideABodyKeepsTheLinesThatWereThere) {
     TempMailbox file("From: x\nContent-Length: 100\n\nline one\nline two");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 2);
-    EXPECT_EQ(messages.messageAt(0).bodyWidth, 8);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyWidth(), 8);
 }
 
 TEST(ScanTest, FileEndingInsideAHeaderKeepsAMessageWithoutBody) {
     TempMailbox file("From: x\nContent-Length: 10");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).headerLineCount, 2);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 0);
-    EXPECT_EQ(messages.messageAt(0).blockOffsets.size(), 1u);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount(), 2);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 0);
+    EXPECT_EQ(messages.messageAt(0).blockCount(), 1u);
 }
 
 TEST(ScanTest, NegativeLengthKeepsTheMessageWithoutBodyLines) {
     TempMailbox file("From: x\nContent-Length: -5\n\nFrom: y\nContent-Length: 2\n\nab\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 2);
-    EXPECT_EQ(*messages.messageAt(0).from, "x");
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 0);
-    ASSERT_EQ(messages.messageAt(0).blockOffsets.size(), 1u);
-    EXPECT_EQ(*messages.messageAt(1).from, "y");
-    EXPECT_EQ(messages.messageAt(1).bodyLineCount, 1);
+    EXPECT_EQ(*messages.messageAt(0).from(), "x");
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 0);
+    ASSERT_EQ(messages.messageAt(0).blockCount(), 1u);
+    EXPECT_EQ(*messages.messageAt(1).from(), "y");
+    EXPECT_EQ(messages.messageAt(1).bodyLineCount(), 1);
 }
 
 TEST(ScanTest, HugeLengthSaturatesAndReadsToTheEnd) {
     TempMailbox file("From: x\nContent-Length: 99999999999999999999999999\n\na\nb\nc\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 3);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 3);
 }
 
 TEST(ScanTest, LengthNumberAllowsBlanksAndSign) {
     TempMailbox file("From: x\nContent-Length:  \t+4 bytes\n\nab\ncd\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(messages.messageAt(0).bodyLineCount, 2);
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
 }
 
 TEST(ScanTest, MessagesAreInTheOrderOfTheirFields) {
@@ -301,12 +301,12 @@ TEST(ScanTest, MessagesAreInTheOrderOfTheirFields) {
                      "Sender: zoe@x\nPriority: high\nContent-Length: 2\n\nab\n");
     TMessagesCollection messages(file.path());
     ASSERT_EQ(messages.messageCount(), 4);
-    EXPECT_EQ(*messages.messageAt(0).sender, "zoe@x");
-    EXPECT_EQ(*messages.messageAt(1).sender, "ann@x");
-    EXPECT_EQ(*messages.messageAt(2).sender, "ann@x");
-    EXPECT_EQ(*messages.messageAt(3).sender, "carl@x");
+    EXPECT_EQ(*messages.messageAt(0).sender(), "zoe@x");
+    EXPECT_EQ(*messages.messageAt(1).sender(), "ann@x");
+    EXPECT_EQ(*messages.messageAt(2).sender(), "ann@x");
+    EXPECT_EQ(*messages.messageAt(3).sender(), "carl@x");
     // Equal subjects after the reply prefix: the earlier position comes first.
-    EXPECT_LT(messages.messageAt(1).headerOffset, messages.messageAt(2).headerOffset);
+    EXPECT_LT(messages.messageAt(1).headerOffset(), messages.messageAt(2).headerOffset());
 }
 
 TEST(ScanTest, FileThatDoesNotExistGivesAnEmptyCollection) {
@@ -370,19 +370,19 @@ TEST(ScanTest, FixtureWithCrLfLineEnds) {
     TMessagesCollection messages(fixturePath("crlf.ELM"));
     ASSERT_EQ(messages.messageCount(), 2);
     const MessageInfo& first = messages.messageAt(0);
-    EXPECT_EQ(*first.sender, "ann@example.org");
-    EXPECT_EQ(*first.from, "Ann Smith <ann@example.org>");
-    EXPECT_EQ(*first.replyTo, "ann.smith@example.org");
-    EXPECT_EQ(*first.subject, "Lunch");
-    EXPECT_EQ(*first.dateText, "Mon, 12 Jun 1995 10:00:00 +0100");
-    EXPECT_EQ(first.date.hour, 9u);
-    EXPECT_EQ(first.headerLineCount, 7);
-    EXPECT_EQ(first.bodyLineCount, 3);
-    EXPECT_EQ(first.bodyWidth, 18);
+    EXPECT_EQ(*first.sender(), "ann@example.org");
+    EXPECT_EQ(*first.from(), "Ann Smith <ann@example.org>");
+    EXPECT_EQ(*first.replyTo(), "ann.smith@example.org");
+    EXPECT_EQ(*first.subject(), "Lunch");
+    EXPECT_EQ(*first.dateText(), "Mon, 12 Jun 1995 10:00:00 +0100");
+    EXPECT_EQ(first.date().hour, 9u);
+    EXPECT_EQ(first.headerLineCount(), 7);
+    EXPECT_EQ(first.bodyLineCount(), 3);
+    EXPECT_EQ(first.bodyWidth(), 18);
     const MessageInfo& second = messages.messageAt(1);
-    EXPECT_EQ(*second.sender, "bob@example.org");
-    EXPECT_EQ(*second.subject, "Lunch");
-    EXPECT_EQ(second.bodyLineCount, 2);
+    EXPECT_EQ(*second.sender(), "bob@example.org");
+    EXPECT_EQ(*second.subject(), "Lunch");
+    EXPECT_EQ(second.bodyLineCount(), 2);
 }
 
 } // namespace

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "mailbox/message_date.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// The header texts a message record keeps, in the order the record stores them.
+enum class HeaderText : std::uint8_t { sender, from, replyTo, subject, dateText };
+inline constexpr std::size_t headerTextCount = 5;
+
+// The values that the header fields of one message give, gathered line by line while the
+// header is read. Reused from message to message, so that its texts keep their room. Absent
+// texts (the header line was not there) are not the same as empty ones.
+class HeaderValues {
+public:
+    std::optional<std::string_view> text(HeaderText which) const;
+    bool has(HeaderText which) const { return (present_ & bit(which)) != 0; }
+    void setText(HeaderText which, std::string_view value);
+
+    std::optional<std::string_view> sender() const { return text(HeaderText::sender); }
+    std::optional<std::string_view> from() const { return text(HeaderText::from); }
+    std::optional<std::string_view> replyTo() const { return text(HeaderText::replyTo); }
+    std::optional<std::string_view> subject() const { return text(HeaderText::subject); }
+    std::optional<std::string_view> dateText() const { return text(HeaderText::dateText); }
+
+    const MessageDate& date() const { return date_; }
+    void setDate(const MessageDate& date) { date_ = date; }
+    bool urgent() const { return urgent_; }
+    void markUrgent() { urgent_ = true; }
+    bool expired() const { return expired_; }
+    void markExpired() { expired_ = true; }
+
+    // Every text absent, both flags clear, the date all zero.
+    void clear();
+
+private:
+    static std::uint8_t bit(HeaderText which) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(which));
+    }
+
+    std::string texts_[headerTextCount];
+    std::uint8_t present_ = 0;
+    MessageDate date_;
+    bool urgent_ = false;
+    bool expired_ = false;
+};

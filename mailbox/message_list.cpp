@@ -1,0 +1,18 @@
+#include "mailbox/message_list.h"
+
+void MessageList::append(MessageInfo&& record) {
+    auto position = static_cast<std::uint32_t>(count_);
+    if ((position & (chunkSize - 1)) == 0 && chunks_.size() == (position >> chunkShift)) {
+        if (chunks_.size() == chunks_.capacity()) {
+            chunks_.reserve(chunks_.empty() ? 16 : 2 * chunks_.size());
+        }
+        chunks_.push_back(std::make_unique<MessageInfo[]>(chunkSize));
+    }
+    stored(position) = std::move(record);
+    ++count_;
+}
+
+std::size_t MessageList::recordBytes() const {
+    return chunks_.size() * chunkSize * sizeof(MessageInfo) +
+           order_.capacity() * sizeof(std::uint32_t);
+}

@@ -1,0 +1,55 @@
+#pragma once
+
+#include "mailbox/message_arena.h"
+#include "mailbox/message_info.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+// The records of one mailbox with the arena of their texts and block positions. Records lie
+// in chunks that never move, so growing the list copies no record and never needs room for
+// two copies of it; an order, once set, maps each index to a record.
+class MessageList {
+public:
+    std::int32_t size() const { return count_; }
+    bool empty() const { return count_ == 0; }
+
+    // The record at an index of the order (in file order until setOrder); index below size().
+    MessageInfo& at(std::int32_t index) { return stored(ordered(index)); }
+    const MessageInfo& at(std::int32_t index) const { return stored(ordered(index)); }
+    // The record at a position in file order, whatever the order.
+    MessageInfo& inFileOrder(std::uint32_t position) { return stored(position); }
+    const MessageInfo& inFileOrder(std::uint32_t position) const { return stored(position); }
+
+    // Moves the record in at the end of the file order. May throw std::bad_alloc, leaving
+    // the list as it was.
+    void append(MessageInfo&& record);
+    // order[i] is the file-order position of the record at index i; a permutation of all.
+    void setOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
+
+    MessageArena& arena() { return arena_; }
+    const MessageArena& arena() const { return arena_; }
+    // Bytes of the record chunks and of the order, for the benchmarks.
+    std::size_t recordBytes() const;
+
+private:
+    static constexpr std::uint32_t chunkShift = 12; // 4096 records, 256 KiB a chunk
+    static constexpr std::uint32_t chunkSize = 1u << chunkShift;
+
+    std::uint32_t ordered(std::int32_t index) const {
+        auto i = static_cast<std::uint32_t>(index);
+        return order_.empty() ? i : order_[i];
+    }
+    MessageInfo& stored(std::uint32_t position) {
+        return chunks_[position >> chunkShift][position & (chunkSize - 1)];
+    }
+    const MessageInfo& stored(std::uint32_t position) const {
+        return chunks_[position >> chunkShift][position & (chunkSize - 1)];
+    }
+
+    std::vector<std::unique_ptr<MessageInfo[]>> chunks_;
+    std::int32_t count_ = 0;
+    std::vector<std::uint32_t> order_;
+    MessageArena arena_;
+};
