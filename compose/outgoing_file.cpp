@@ -1,0 +1,39 @@
+#include "compose/outgoing_file.h"
+
+#include "app/settings.h"
+
+OutgoingCounter::OutgoingCounter(int lastTried) {
+    extension_[1] = static_cast<char>('0' + lastTried / 100 % 10);
+    extension_[2] = static_cast<char>('0' + lastTried / 10 % 10);
+    extension_[3] = static_cast<char>('0' + lastTried % 10);
+}
+
+void OutgoingCounter::advance() {
+    // Counting up from the last digit; when all three wrap round to 000, once more, so that
+    // 999 is followed by 001.
+    do {
+        for (std::size_t digit = 3; digit >= 1; --digit) {
+            if (extension_[digit] != '9') {
+                ++extension_[digit];
+                break;
+            }
+            extension_[digit] = '0';
+        }
+    } while (extension_ == ".000");
+}
+
+OutgoingCounter& outgoingCounter() {
+    static OutgoingCounter counter;
+    return counter;
+}
+
+std::unique_ptr<TextFile> openOutgoingFile(std::string& name) {
+    OutgoingCounter& counter = outgoingCounter();
+    for (int triesLeft = outgoingFileTries; triesLeft > 0; --triesLeft) {
+        counter.advance();
+        name = std::string(settings.MAILS) + counter.extension();
+        if (auto file = TextFile::createNew(std::string(settings.SENDPATH) + name))
+            return file;
+    }
+    return nullptr;
+}

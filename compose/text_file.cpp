@@ -1,0 +1,95 @@
+#include "compose/text_file.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// Written out in pieces of about this size, so that a long message needs few writes.
+constexpr std::size_t pieceSize = 8192;
+
+constexpr int writeFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
+// The default protection of a new file; the user's umask narrows it.
+constexpr mode_t newFileMode = 0666;
+
+bool writeEverything(int fd, const char* bytes, std::size_t length) {
+    while (length > 0) {
+        const ssize_t n = ::write(fd, bytes, length);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        bytes += n;
+        length -= static_cast<std::size_t>(n);
+    }
+    return true;
+}
+
+} // namespace
+
+std::unique_ptr<TextFile> TextFile::createNew(const std::string& path) {
+    // O_EXCL also refuses a link, even one that points nowhere.
+    const int fd = ::open(path.c_str(), writeFlags | O_CREAT | O_EXCL, newFileMode);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<TextFile>(new TextFile(fd));
+}
+
+std::unique_ptr<TextFile> TextFile::openForAppend(const std::string& path) {
+    const int fd = ::open(path.c_str(), writeFlags | O_CREAT | O_APPEND, newFileMode);
+    if (fd < 0)
+        return nullptr;
+    return std::unique_ptr<TextFile>(new TextFile(fd));
+}
+
+TextFile::TextFile(int fd) : fd_(fd), buffer_(fd), stream_(&buffer_) {}
+
+TextFile::~TextFile() {
+    close();
+}
+
+bool TextFile::close() {
+    if (fd_ < 0)
+        return !buffer_.failed();
+    const bool written = buffer_.writeOut();
+    const bool closed = ::close(fd_) == 0;
+    fd_ = -1;
+    if (!written || !closed)
+        stream_.setstate(std::ios::badbit);
+    return written && closed;
+}
+
+void TextFile::CrLfBuffer::put(char c) {
+    if (c == '\n')
+        pending_ += '\r';
+    pending_ += c;
+}
+
+TextFile::CrLfBuffer::int_type TextFile::CrLfBuffer::overflow(int_type c) {
+    if (traits_type::eq_int_type(c, traits_type::eof()))
+        return traits_type::not_eof(c);
+    put(traits_type::to_char_type(c));
+    if (pending_.size() >= pieceSize && !writeOut())
+        return traits_type::eof();
+    return c;
+}
+
+std::streamsize TextFile::CrLfBuffer::xsputn(const char* text, std::streamsize count) {
+    for (std::streamsize i = 0; i < count; ++i)
+        put(text[i]);
+    if (pending_.size() >= pieceSize && !writeOut())
+        return 0;
+    return count;
+}
+
+int TextFile::CrLfBuffer::sync() {
+    return writeOut() ? 0 : -1;
+}
+
+bool TextFile::CrLfBuffer::writeOut() {
+    if (!failed_ && !pending_.empty() && !writeEverything(fd_, pending_.data(), pending_.size()))
+        failed_ = true;
+    pending_.clear();
+    return !failed_;
+}

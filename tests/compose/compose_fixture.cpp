@@ -1,0 +1,95 @@
+#include "compose_fixture.h"
+
+#include "compose/outgoing_file.h"
+#include "compose/trailer.h"
+#include "tv/dialog.h"
+#include "tv/platform/program_runner.h"
+#include "tv/static_text.h"
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <ostream>
+#include <sys/stat.h>
+
+namespace {
+
+CalendarDate testDate() {
+    return {1996, 3, 5};
+}
+
+// The box that is running: its title and the text of its static text.
+ShownBox topBox() {
+    ShownBox box;
+    auto* dialog = dynamic_cast<TDialog*>(TView::theTopView);
+    if (dialog == nullptr)
+        return {"(no box)", ""};
+    box.title = dialog->title;
+    TView* text = dialog->firstThat([](TView* v) { return dynamic_cast<TStaticText*>(v); });
+    if (text != nullptr) {
+        for (char c : static_cast<TStaticText*>(text)->text) {
+            if (c != '\x03')
+                box.text += c;
+        }
+    }
+    return box;
+}
+
+} // namespace
+
+void PrintTo(const ShownBox& box, std::ostream* os) {
+    *os << "[" << box.title << ": " << box.text << "]";
+}
+
+ComposeTest::ComposeTest() : savedSettings(settings), app(std::make_unique<TestApp>()) {
+    std::filesystem::create_directory(dir.path() + "/sent");
+    ::chmod((dir.path() + "/sent").c_str(), 0777);
+    settings = Settings();
+    settings.MULTIUSER = false;
+    setSetting(settings.USER, "Ann Example");
+    setSetting(settings.MAILS, "ANN");
+    setSetting(settings.SENDPATH, sendPath());
+    setSetting(settings.EDITOR, "/nonexistent/editor");
+    outgoingCounter() = OutgoingCounter();
+    setTrailerDateSource(testDate);
+    app->screen.programRunner = [](const std::vector<std::string>& argv) {
+        return ProgramRunner::run(argv);
+    };
+}
+
+ComposeTest::~ComposeTest() {
+    app.reset();
+    settings = savedSettings;
+    outgoingCounter() = OutgoingCounter();
+    setTrailerDateSource(nullptr);
+}
+
+void ComposeTest::useEditor(const std::string& body) {
+    const std::string path = dir.file("editor.sh");
+    dir.write("editor.sh", "#!/bin/sh\nLOG='" + dir.file("editor.log") + "'\n" + body + "\n");
+    ::chmod(path.c_str(), 0755);
+    setSetting(settings.EDITOR, path);
+}
+
+void ComposeTest::useLoggingEditor() {
+    useEditor("for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$LOG\"; last=$a; done\n"
+              "printf 'Body line.\\n' >> \"$last\"\n"
+              "exit 0");
+}
+
+void ComposeTest::answerBox(std::uint16_t key) {
+    app->screen.pushAction([this] { boxes.push_back(topBox()); });
+    app->screen.pushKey(key);
+}
+
+std::vector<std::string> ComposeTest::sentNames() const {
+    std::vector<std::string> names;
+    for (const auto& entry : std::filesystem::directory_iterator(sendPath()))
+        names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string plainTrailer() {
+    return "\r\n\r\nMessage written offline on March 5, 1996";
+}

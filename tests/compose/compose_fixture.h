@@ -1,0 +1,70 @@
+#pragma once
+
+#include "../app/temp_dir.h"
+#include "../tv/app_harness.h"
+
+#include "app/settings.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+// A message box as it was shown: its title and its text (the centring marks taken out).
+struct ShownBox {
+    std::string title;
+    std::string text;
+    bool operator==(const ShownBox&) const = default;
+};
+void PrintTo(const ShownBox& box, std::ostream* os);
+
+// Sets a text setting, cut to its capacity.
+template <std::size_t N>
+void setSetting(char (&field)[N], const std::string& value) {
+    const std::size_t n = std::min(value.size(), N - 1);
+    std::memcpy(field, value.data(), n);
+    field[n] = '\0';
+}
+
+// Composing on the memory screen: the application, a send directory of its own, settings of
+// the test's own (put back afterwards), the numbering from 001, the trailer dated March 5, 1996
+// and editors that are small shell scripts really run.
+class ComposeTest : public ::testing::Test {
+protected:
+    ComposeTest();
+    ~ComposeTest() override;
+
+    // Writes an executable shell script into the test's directory and makes it the EDITOR.
+    // The script gets the editor's arguments; "$LOG" in the body names a file that the
+    // script may write to, read back with editorLog().
+    void useEditor(const std::string& body);
+    // An editor that logs each argument on a line of its own, appends "Body line." to the
+    // file (its last argument) and ends with 0.
+    void useLoggingEditor();
+    std::string editorLog() const { return dir.read("editor.log"); }
+
+    // When the next message box comes up, it is noted and answered with the key.
+    void answerBox(std::uint16_t key);
+    // The boxes shown so far.
+    std::vector<ShownBox> boxes;
+
+    std::string sendPath() const { return dir.path() + "/sent/"; }
+    std::string sent(const std::string& name) const { return dir.read("sent/" + name); }
+    bool sentExists(const std::string& name) const { return dir.exists("sent/" + name); }
+    // Every entry of the send directory, sorted.
+    std::vector<std::string> sentNames() const;
+
+    // True when every scripted answer was used.
+    bool scriptUsed() const { return app->screen.pendingEvents() == 0; }
+
+    TempDir dir;
+    Settings savedSettings;
+    std::unique_ptr<TestApp> app;
+};
+
+// The trailer of a test composition with an empty SIGN.
+std::string plainTrailer();
