@@ -1,0 +1,26 @@
+#include "compose/message_writer.h"
+
+#include "compose/line_quoter.h"
+#include "compose/message_text.h"
+#include "mailbox/messages_collection.h"
+
+void writeMessagePlain(TMessagesCollection& collection, std::int32_t index, std::ostream& out) {
+    forEachHeaderLine(collection, index, [&out](std::string_view line) { out << line << '\n'; });
+    out << '\n';
+    const std::int32_t lines = bodyLineCountOf(collection.messageAt(index));
+    for (std::int32_t line = 0; line < lines; ++line)
+        out << loadBodyLineText(collection, index, line) << '\n';
+    out << '\n';
+}
+
+void writeMessageQuoted(TMessagesCollection& collection, std::int32_t index, std::ostream& out) {
+    const MessageInfo& message = collection.messageAt(index);
+    out << '\n';
+    if (const char* date = headerValue(message, HeaderValue::dateText))
+        out << "On " << date << '\n';
+    const char* author = headerValue(message, HeaderValue::from);
+    out << (author != nullptr ? author : "You") << " wrote:\n\n";
+    const std::int32_t lines = bodyLineCountOf(message);
+    for (std::int32_t line = 0; line < lines; ++line)
+        writeQuotedLine(out, loadBodyLineText(collection, index, line));
+}
