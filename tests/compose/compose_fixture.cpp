@@ -73,7 +73,7 @@ void ComposeTest::useEditor(const std::string& body) {
 
 void ComposeTest::useLoggingEditor() {
     useEditor("for a in \"$@\"; do printf '%s\\n' \"$a\" >> \"$LOG\"; last=$a; done\n"
-              "printf 'Body line.\\n' >> \"$last\"\n"
+              "printf 'Body line.\\r\\n' >> \"$last\"\n"
               "exit 0");
 }
 

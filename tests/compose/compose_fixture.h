@@ -42,7 +42,7 @@ protected:
     // The script gets the editor's arguments; "$LOG" in the body names a file that the
     // script may write to, read back with editorLog().
     void useEditor(const std::string& body);
-    // An editor that logs each argument on a line of its own, appends "Body line." to the
+    // An editor that logs each argument on a line of its own, appends "Body line." and CR LF to the
     // file (its last argument) and ends with 0.
     void useLoggingEditor();
     std::string editorLog() const { return dir.read("editor.log"); }

@@ -1,0 +1,66 @@
+#include "compose/edit_and_distribute.h"
+
+#include "app/settings.h"
+#include "compose/distribution_script.h"
+#include "compose/editor_command.h"
+#include "compose/text_file.h"
+#include "compose/trailer.h"
+#include "tv/application.h"
+#include "tv/commands.h"
+#include "tv/message_box.h"
+#include "tv/platform/program_runner.h"
+
+namespace {
+
+// Runs the editor with the screen handed to it; the whole application is drawn again after.
+int runEditor(const std::vector<std::string>& argv) {
+    if (auto* app = dynamic_cast<TApplication*>(TProgram::application))
+        return app->runProgram(argv);
+    return ProgramRunner::run(argv);
+}
+
+// True when the file could be opened for the trailer; a file that the editor removed is made
+// again and then holds only the trailer.
+bool appendTrailer(const std::string& fullPath) {
+    auto file = TextFile::openForAppend(fullPath);
+    if (!file)
+        return false;
+    file->stream() << trailerText(settings.SIGN, trailerDate());
+    file->close();
+    return true;
+}
+
+bool decideToSend(int editorResult, bool fileOpened, const std::string& fullPath) {
+    if (editorResult == 0) {
+        if (!fileOpened)
+            messageBox("Can not find the edited file:\n" + fullPath, mfError | mfOKButton);
+        return fileOpened;
+    }
+    if (!fileOpened)
+        return false;
+    return messageBox("Send it anyway?", mfConfirmation | mfYesButton | mfNoButton) == cmYes;
+}
+
+// Tries again for as long as the user answers Yes; No or Esc gives up without sending.
+void distribute(const std::string& address, const std::string& fileName) {
+    const std::string scriptPath = std::string(settings.SENDPATH) + distributionScriptName;
+    const std::string line = scriptLine(address, fileName);
+    while (!appendScriptLine(scriptPath, line)) {
+        const std::string question = "Was not able to write into the file:\n" + scriptPath +
+                                     "\nPerhaps somebody else was using it. Try again?";
+        if (messageBox(question, mfError | mfYesButton | mfNoButton) != cmYes)
+            return;
+    }
+}
+
+} // namespace
+
+void editAndDistribute(const std::string& address, const std::string& fileName) {
+    const std::string fullPath = std::string(settings.SENDPATH) + fileName;
+    const int result = runEditor(editorCommand(fullPath));
+    if (result != 0)
+        messageBox("Error while editing: " + std::to_string(result), mfError | mfOKButton);
+    const bool fileOpened = appendTrailer(fullPath);
+    if (decideToSend(result, fileOpened, fullPath))
+        distribute(address, fileName);
+}
