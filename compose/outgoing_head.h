@@ -1,0 +1,8 @@
+#pragma once
+
+#include <ostream>
+#include <string_view>
+
+// The first lines of every outgoing file: "Subject: " + subject and an empty line, then, when
+// MULTIUSER is on, the note that names the writer (USER) and an empty line.
+void writeOutgoingHead(std::ostream& out, std::string_view subject);
