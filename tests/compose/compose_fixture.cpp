@@ -42,8 +42,11 @@ void PrintTo(const ShownBox& box, std::ostream* os) {
 }
 
 ComposeTest::ComposeTest() : savedSettings(settings), app(std::make_unique<TestApp>()) {
-    std::filesystem::create_directory(dir.path() + "/sent");
-    ::chmod((dir.path() + "/sent").c_str(), 0777);
+    // Both open to all, so that a child that dropped its privileges can write there.
+    for (const char* sub : {"/sent", "/log"}) {
+        std::filesystem::create_directory(dir.path() + sub);
+        ::chmod((dir.path() + sub).c_str(), 0777);
+    }
     settings = Settings();
     settings.MULTIUSER = false;
     setSetting(settings.USER, "Ann Example");
@@ -66,7 +69,7 @@ ComposeTest::~ComposeTest() {
 
 void ComposeTest::useEditor(const std::string& body) {
     const std::string path = dir.file("editor.sh");
-    dir.write("editor.sh", "#!/bin/sh\nLOG='" + dir.file("editor.log") + "'\n" + body + "\n");
+    dir.write("editor.sh", "#!/bin/sh\nLOG='" + dir.file("log/editor.log") + "'\n" + body + "\n");
     ::chmod(path.c_str(), 0755);
     setSetting(settings.EDITOR, path);
 }

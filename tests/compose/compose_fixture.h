@@ -45,7 +45,7 @@ protected:
     // An editor that logs each argument on a line of its own, appends "Body line." and CR LF to the
     // file (its last argument) and ends with 0.
     void useLoggingEditor();
-    std::string editorLog() const { return dir.read("editor.log"); }
+    std::string editorLog() const { return dir.read("log/editor.log"); }
 
     // When the next message box comes up, it is noted and answered with the key.
     void answerBox(std::uint16_t key);
