@@ -4,19 +4,10 @@
 #include <functional>
 #include <string_view>
 
-class MessageInfo;
 class TMessagesCollection;
 
-// What the writers and the replies read of a message of an opened mailbox. The one place in
-// the composing code that knows how the mailbox keeps its records and loaded lines.
-
-enum class HeaderValue { sender, from, replyTo, subject, dateText };
-
-// The value, or null when the message had no such header line (or, for sender and replyTo,
-// none with an address).
-const char* headerValue(const MessageInfo& message, HeaderValue which);
-
-std::int32_t bodyLineCountOf(const MessageInfo& message);
+// The loaded lines of a message of an opened mailbox as the writers read them: the one place
+// in the composing code that knows how the mailbox keeps them.
 
 // Written in place of a line that could not be loaded for want of memory, as the views show it.
 constexpr std::string_view outOfMemoryLine = "--- out of memory ---";

@@ -7,7 +7,7 @@
 void writeMessagePlain(TMessagesCollection& collection, std::int32_t index, std::ostream& out) {
     forEachHeaderLine(collection, index, [&out](std::string_view line) { out << line << '\n'; });
     out << '\n';
-    const std::int32_t lines = bodyLineCountOf(collection.messageAt(index));
+    const std::int32_t lines = collection.messageAt(index).bodyLineCount();
     for (std::int32_t line = 0; line < lines; ++line)
         out << loadBodyLineText(collection, index, line) << '\n';
     out << '\n';
@@ -16,11 +16,10 @@ void writeMessagePlain(TMessagesCollection& collection, std::int32_t index, std:
 void writeMessageQuoted(TMessagesCollection& collection, std::int32_t index, std::ostream& out) {
     const MessageInfo& message = collection.messageAt(index);
     out << '\n';
-    if (const char* date = headerValue(message, HeaderValue::dateText))
-        out << "On " << date << '\n';
-    const char* author = headerValue(message, HeaderValue::from);
-    out << (author != nullptr ? author : "You") << " wrote:\n\n";
-    const std::int32_t lines = bodyLineCountOf(message);
+    if (const std::optional<std::string_view> date = message.dateText())
+        out << "On " << *date << '\n';
+    out << message.from().value_or("You") << " wrote:\n\n";
+    const std::int32_t lines = message.bodyLineCount();
     for (std::int32_t line = 0; line < lines; ++line)
         writeQuotedLine(out, loadBodyLineText(collection, index, line));
 }

@@ -1,7 +1,6 @@
 #include "compose/reply.h"
 
 #include "compose/edit_and_distribute.h"
-#include "compose/message_text.h"
 #include "compose/message_writer.h"
 #include "compose/outgoing_file.h"
 #include "compose/outgoing_head.h"
@@ -11,20 +10,22 @@
 
 #include <string>
 
-const char* recipientText(const MessageInfo& message, ReplyRecipient which) {
+std::optional<std::string_view> recipientText(const MessageInfo& message, ReplyRecipient which) {
     switch (which) {
     case ReplyRecipient::replyTo:
-        return headerValue(message, HeaderValue::replyTo);
+        return message.replyTo();
     case ReplyRecipient::sender:
-        return headerValue(message, HeaderValue::sender);
+        return message.sender();
     case ReplyRecipient::author:
-        return headerValue(message, HeaderValue::from);
+        return message.from();
     }
-    return nullptr;
+    return std::nullopt;
 }
 
-void replyToMessage(TMessagesCollection& collection, std::int32_t index, const char* recipient) {
-    const std::optional<std::string> address = resolveRecipient(recipient);
+void replyToMessage(TMessagesCollection& collection, std::int32_t index,
+                    std::optional<std::string_view> recipient) {
+    const std::optional<std::string> address =
+        recipient ? resolveRecipient(std::string(*recipient).c_str()) : std::nullopt;
     if (!address) {
         messageBox("Invalid address.", mfError | mfOKButton);
         return;
@@ -35,8 +36,8 @@ void replyToMessage(TMessagesCollection& collection, std::int32_t index, const c
         messageBox("Too many mails.", mfError | mfOKButton);
         return;
     }
-    const char* subject = headerValue(collection.messageAt(index), HeaderValue::subject);
-    writeOutgoingHead(file->stream(), std::string("Re: ") + (subject != nullptr ? subject : ""));
+    const std::optional<std::string_view> subject = collection.messageAt(index).subject();
+    writeOutgoingHead(file->stream(), "Re: " + std::string(subject.value_or("")));
     writeMessageQuoted(collection, index, file->stream());
     file->close();
     editAndDistribute(*address, fileName);

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 class MessageInfo;
 class TMessagesCollection;
@@ -9,10 +11,11 @@ class TMessagesCollection;
 enum class ReplyRecipient { replyTo, sender, author };
 
 // The recipient text of a reply command: the message's Reply-To address, its Sender address
-// or its From text; null when the message has none.
-const char* recipientText(const MessageInfo& message, ReplyRecipient which);
+// or its From text; nothing when the message has none.
+std::optional<std::string_view> recipientText(const MessageInfo& message, ReplyRecipient which);
 
-// Answers message `index` of the collection: resolves the recipient text (null gives "Invalid
+// Answers message `index` of the collection: resolves the recipient text (none gives "Invalid
 // address."), creates the next outgoing file with "Subject: Re: " + the subject, the multi-user
 // note and the message quoted, and hands it to the editor and the distribution script.
-void replyToMessage(TMessagesCollection& collection, std::int32_t index, const char* recipient);
+void replyToMessage(TMessagesCollection& collection, std::int32_t index,
+                    std::optional<std::string_view> recipient);
