@@ -3,8 +3,9 @@
 # As root it installs what is missing; otherwise it prints the line to run and fails.
 set -euo pipefail
 
+# nano: the editor that the end-to-end tests of composing type a message into.
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux python3 procps locales)
+          libbenchmark-dev tmux python3 procps locales nano)
 
 missing=()
 for package in "${packages[@]}"; do
