@@ -13,6 +13,8 @@
 
 namespace {
 
+enum class SaveForm { plain, quoted };
+
 // The two save dialogs share this history list; the Open-mailbox dialog has its own.
 constexpr std::uint8_t saveHistory = 2;
 
@@ -38,9 +40,8 @@ void appendTo(const std::string& path, TMessagesCollection& collection, std::int
         messageBox("Write failed", mfError | mfOKButton);
 }
 
-} // namespace
-
-void saveMessage(TMessagesCollection& collection, std::int32_t index, SaveForm form) {
+// Both commands run the same steps; only the dialog's title and the writer differ.
+void save(TMessagesCollection& collection, std::int32_t index, SaveForm form) {
     const char* title = form == SaveForm::plain ? "Save message" : "Save quoted";
     auto dialog = std::make_unique<TFileDialog>("*.TXT", title, "Select a text file", fdOKButton,
                                                 saveHistory);
@@ -57,4 +58,14 @@ void saveMessage(TMessagesCollection& collection, std::int32_t index, SaveForm f
         return;
     }
     appendTo(name, collection, index, form);
+}
+
+} // namespace
+
+void saveMessage(TMessagesCollection& mailbox, std::int32_t index) {
+    save(mailbox, index, SaveForm::plain);
+}
+
+void saveMessageQuoted(TMessagesCollection& mailbox, std::int32_t index) {
+    save(mailbox, index, SaveForm::quoted);
 }

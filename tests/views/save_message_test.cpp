@@ -22,6 +22,8 @@
 
 namespace {
 
+enum class SaveForm { plain, quoted };
+
 const std::string headers = "From: Bob Example <bob@example.org>\n"
                             "Date: Tue, 5 Mar 1996 10:00:00 +0100\n"
                             "Subject: Lunch\n";
@@ -52,7 +54,12 @@ protected:
         app.screen.pushText(name);
         app.screen.pushKey(kbEnter);
     }
-    void save(SaveForm form) { saveMessage(*messages, 0, form); }
+    void save(SaveForm form) {
+        if (form == SaveForm::plain)
+            saveMessage(*messages, 0);
+        else
+            saveMessageQuoted(*messages, 0);
+    }
     // Notes the message box that comes up and answers it with Enter.
     void answerBox() {
         app.screen.pushAction([this] {
