@@ -5,6 +5,7 @@ Usage: tv_demo_test.py <tv-demo binary> [unittest arguments]
 
 import os
 import shutil
+import signal
 import sys
 import tempfile
 import unittest
@@ -156,6 +157,33 @@ class DemoTest(unittest.TestCase, TerminalChecks):
                 self.assertTrue(session.lines()[2].startswith("[exit 2]"))
                 self.assert_terminal_usable(session)
                 session.kill()
+
+    def test_a_stop_gives_the_terminal_to_the_shell_and_fg_takes_it_back(self):
+        # An interactive shell runs the demo as a job, so that the stop is not discarded as in
+        # the wrapper's orphaned process group.
+        session = TmuxSession(["bash", "--norc", "--noprofile", "-i"], env={"PS1": "$ "})
+        self.addCleanup(session.kill)
+        session.start()
+        session.wait_for_row(0, "$")
+        session.send_text(DEMO)
+        session.send_keys("Enter")
+        session.wait_for(menu_bar_has("Debug"), what="the demo")
+        start = session.run_tmux("capture-pane", "-p", "-e", "-t", "main")
+        shell = session.program_pid()
+        with open("/proc/%d/task/%d/children" % (shell, shell)) as f:
+            demo = int(f.read().split()[0])
+        os.kill(demo, signal.SIGTSTP)
+        session.wait_for("Stopped", what="the shell to report the stop")
+        flags = session.pane_format(
+            "#{mouse_any_flag} #{mouse_button_flag} #{mouse_sgr_flag} #{alternate_on}").split()
+        self.assertEqual(flags, ["0", "0", "0", "0"], "mouse reporting off, normal screen")
+        session.send_text("fg")
+        session.send_keys("Enter")
+        session.wait_for(lambda _: session.run_tmux("capture-pane", "-p", "-e", "-t", "main")
+                         == start, what="the demo's screen again")
+        self.assert_program_owns_terminal(session)
+        session.send_keys("M-x")
+        session.wait_for(lambda screen: screen.rstrip().endswith("$"), what="the prompt again")
 
     def test_idle_demo_uses_no_cpu(self):
         session = self.started()

@@ -6,6 +6,8 @@
 #include <csignal>
 #include <cstdlib>
 #include <exception>
+#include <fcntl.h>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <termios.h>
@@ -171,6 +173,99 @@ TEST(TerminalRescue, WindowChangeWakesThePipe) {
     });
     ASSERT_TRUE(child.started());
     EXPECT_EQ(child.exitCode(), 0);
+}
+
+constexpr const char* resume = "<<RESUME>>";
+
+// Runs program as a shell with job control would: in a process group of its own that has the
+// terminal (a stop in the orphaned group of the test's child would be discarded), then, once
+// it has stopped, continues it. What the shell saw while the program was stopped goes into
+// `whileStopped`: 'c' for cooked modes, 'r' for raw ones. Returns the program's exit code.
+int runAsJob(const std::function<int()>& program) {
+    int go[2];
+    if (pipe(go) != 0)
+        return 80;
+    pid_t job = fork();
+    if (job == 0) {
+        setpgid(0, 0);
+        char byte = 0;
+        if (read(go[0], &byte, 1) != 1) // the terminal is ours from here on
+            _exit(81);
+        _exit(program());
+    }
+    signal(SIGTTOU, SIG_IGN); // the shell takes the terminal back, as shells do
+    setpgid(job, job);
+    tcsetpgrp(STDIN_FILENO, job);
+    [[maybe_unused]] ssize_t n = write(go[1], "g", 1);
+    int status = 0;
+    if (waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status))
+        return 82;
+    tcsetpgrp(STDIN_FILENO, getpgrp());
+    termios modes{};
+    tcgetattr(STDIN_FILENO, &modes);
+    const bool cookedNow = (modes.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+    n = write(STDOUT_FILENO, cookedNow ? "[stopped cooked]" : "[stopped raw]", cookedNow ? 16 : 13);
+    tcsetpgrp(STDIN_FILENO, job);
+    kill(job, SIGCONT);
+    waitpid(job, &status, 0);
+    return pty_test::exitCodeOf(status);
+}
+
+// A program that stops itself and, continued, tells whether its modes are raw again (0) and
+// what came on the wake-up pipe.
+int stopAndGoOn(bool armed) {
+    int wake[2];
+    if (pipe(wake) != 0)
+        return 70;
+    fcntl(wake[0], F_SETFL, O_NONBLOCK);
+    TerminalRescue::install(STDIN_FILENO, STDOUT_FILENO, wake[1]);
+    TerminalRescue::arm(reset, resume);
+    goRaw();
+    if (!armed)
+        TerminalRescue::disarm();
+    raise(SIGTSTP);
+    termios modes{};
+    tcgetattr(STDIN_FILENO, &modes);
+    const bool raw = (modes.c_lflag & (ECHO | ICANON)) == 0;
+    char byte = 0;
+    const bool woken = read(wake[0], &byte, 1) == 1 && byte == TerminalRescue::continued;
+    return (raw ? 0 : 1) + (woken ? 0 : 2);
+}
+
+TEST(TerminalRescue, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
+    PtyChild child("xterm", TPoint{80, 25},
+                   [] { return runAsJob([] { return stopAndGoOn(true); }); });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 0);
+    const std::string out = child.takeOutput();
+    EXPECT_NE(out.find(std::string("READY") + reset + "[stopped cooked]" + resume),
+              std::string::npos)
+        << out;
+}
+
+TEST(TerminalRescue, DisarmedAStopAndAContinueLeaveTheTerminalAlone) {
+    PtyChild child("xterm", TPoint{80, 25},
+                   [] { return runAsJob([] { return stopAndGoOn(false); }); });
+    ASSERT_TRUE(child.started());
+    // Raw all along, and no wake-up.
+    EXPECT_EQ(child.exitCode(), 2);
+    const std::string out = child.takeOutput();
+    EXPECT_NE(out.find("READY[stopped raw]"), std::string::npos) << out;
+    EXPECT_EQ(out.find(reset), std::string::npos) << out;
+    EXPECT_EQ(out.find(resume), std::string::npos) << out;
+}
+
+TEST(TerminalRescue, AnIgnoredStopStaysIgnored) {
+    PtyChild child("xterm", TPoint{80, 25}, [] {
+        signal(SIGTSTP, SIG_IGN); // a shell without job control
+        armRaw();
+        raise(SIGTSTP);
+        TerminalRescue::disarm();
+        return 7;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 7);
+    EXPECT_EQ(child.takeOutput().find(reset), std::string::npos);
 }
 
 } // namespace

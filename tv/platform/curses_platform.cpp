@@ -56,6 +56,17 @@ std::string resetBytes(bool mouse) {
     return bytes;
 }
 
+// What takes the screen again after a stop: the alternate screen and mouse reporting.
+std::string resumeBytes(bool mouse) {
+    std::string bytes;
+    const char* enter = capability("smcup");
+    if (present(enter))
+        bytes += enter;
+    if (mouse)
+        bytes += mouseOn;
+    return bytes;
+}
+
 bool codesetIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr &&
@@ -133,7 +144,7 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
     leaveok(stdscr, FALSE);
     startColours();
     mouse_ = mouseCapable();
-    TerminalRescue::arm(resetBytes(mouse_));
+    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_));
     instanceAlive = true;
 
     TPoint size{COLS, LINES};
@@ -330,9 +341,14 @@ void CursesPlatform::waitForInput(int timeoutMs) {
         return;
     if (fds[0].revents & POLLIN) {
         std::array<char, 64> drain{};
-        while (read(wakeRead_, drain.data(), drain.size()) > 0) {
-        }
-        if (!suspended_)
+        ssize_t n = 0;
+        bool continued = false;
+        while ((n = read(wakeRead_, drain.data(), drain.size())) > 0)
+            continued = continued || std::memchr(drain.data(), TerminalRescue::continued,
+                                                 static_cast<std::size_t>(n)) != nullptr;
+        if (continued)
+            takeScreenBack();
+        else if (!suspended_)
             followSize();
     }
     if (fds[1].revents & (POLLIN | POLLHUP | POLLERR))
@@ -366,9 +382,22 @@ void CursesPlatform::queueCommand(std::uint16_t command) {
     queued_.push_back(ev);
 }
 
+// After a stop the rescue has put the modes, the alternate screen and the mouse back; the
+// terminal shows the cursor (the reset showed it) and whatever the shell drew, so the program
+// is told to draw the screen afresh, perhaps at a new size.
+void CursesPlatform::takeScreenBack() {
+    curs_set(1);
+    cursorShape_ = -1;
+    updateSize();
+    repaintAll_ = true;
+    queueCommand(cmScreenChanged);
+}
+
 void CursesPlatform::suspend() {
     if (suspended_)
         return;
+    // A stop while another program has the terminal must leave its screen alone.
+    TerminalRescue::disarm();
     setMouse(false);
     def_prog_mode();
     curs_set(1);
@@ -385,6 +414,7 @@ void CursesPlatform::resume() {
     followSize();
     repaintAll_ = true;
     setMouse(true);
+    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_));
 }
 
 int CursesPlatform::runProgram(const std::vector<std::string>& argv) {

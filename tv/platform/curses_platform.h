@@ -48,6 +48,7 @@ private:
     void placeCursor();
     void setMouse(bool on);
     void waitForInput(int timeoutMs);
+    void takeScreenBack();
     void readInput();
 
     screen* screen_ = nullptr;

@@ -7,7 +7,6 @@
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <termios.h>
 #include <unistd.h>
@@ -27,8 +26,13 @@ struct State {
     bool haveModes = false;
     std::array<char, 512> resetBytes{};
     std::size_t resetLength = 0;
+    std::array<char, 512> resumeBytes{};
+    std::size_t resumeLength = 0;
     std::array<struct sigaction, fatalSignals.size()> savedActions{};
     struct sigaction savedWinch {};
+    struct sigaction savedStop {};
+    struct sigaction stopAction {};
+    bool catchesStop = false;
     std::terminate_handler savedTerminate = nullptr;
     bool installed = false;
     bool atexitRegistered = false;
@@ -55,12 +59,53 @@ void onExit() {
     TerminalRescue::restore();
 }
 
-void onWinch(int) {
-    int savedErrno = errno;
+void wake(char byte) {
     int fd = state.wakeFd;
     if (fd >= 0) {
-        char byte = 'w';
         [[maybe_unused]] ssize_t n = write(fd, &byte, 1);
+    }
+}
+
+void onWinch(int) {
+    int savedErrno = errno;
+    wake(TerminalRescue::windowChanged);
+    errno = savedErrno;
+}
+
+// Stops as the default action would (a stop that the system discards, in an orphaned process
+// group, goes on at once), with SIGTSTP caught again afterwards.
+void stopHere() {
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(SIGTSTP, &byDefault, nullptr);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    sigset_t before;
+    sigprocmask(SIG_UNBLOCK, &stop, &before);
+    raise(SIGTSTP);
+    sigprocmask(SIG_SETMASK, &before, nullptr);
+    sigaction(SIGTSTP, &state.stopAction, nullptr);
+}
+
+// The terminal goes back to the shell while the process is stopped, mouse reporting and the
+// alternate screen off, and comes back as the screen had it.
+void onStop(int) {
+    int savedErrno = errno;
+    const bool armed = state.armed != 0;
+    termios screenModes{};
+    const bool haveScreenModes = armed && tcgetattr(state.inputFd, &screenModes) == 0;
+    if (armed) {
+        writeAll(state.outputFd, state.resetBytes.data(), state.resetLength);
+        TerminalRescue::restoreModes();
+    }
+    stopHere();
+    if (armed && state.armed) {
+        if (haveScreenModes)
+            tcsetattr(state.inputFd, TCSADRAIN, &screenModes);
+        writeAll(state.outputFd, state.resumeBytes.data(), state.resumeLength);
+        wake(TerminalRescue::continued);
     }
     errno = savedErrno;
 }
@@ -92,6 +137,16 @@ void TerminalRescue::install(int inputFd, int outputFd, int wakeFd) {
     winch.sa_flags = SA_RESTART;
     sigaction(SIGWINCH, &winch, &state.savedWinch);
 
+    // Where stops are ignored (a shell without job control) they stay ignored.
+    state.stopAction = {};
+    state.stopAction.sa_handler = onStop;
+    sigemptyset(&state.stopAction.sa_mask);
+    state.stopAction.sa_flags = SA_RESTART;
+    sigaction(SIGTSTP, nullptr, &state.savedStop);
+    state.catchesStop = state.savedStop.sa_handler != SIG_IGN;
+    if (state.catchesStop)
+        sigaction(SIGTSTP, &state.stopAction, nullptr);
+
     state.savedTerminate = std::set_terminate(onTerminate);
     if (!state.atexitRegistered) {
         std::atexit(onExit);
@@ -100,10 +155,12 @@ void TerminalRescue::install(int inputFd, int outputFd, int wakeFd) {
     state.installed = true;
 }
 
-void TerminalRescue::arm(std::string_view resetBytes) {
-    std::size_t length = std::min(resetBytes.size(), state.resetBytes.size());
-    std::memcpy(state.resetBytes.data(), resetBytes.data(), length);
-    state.resetLength = length;
+void TerminalRescue::arm(std::string_view resetBytes, std::string_view resumeBytes) {
+    state.armed = 0; // no handler reads the bytes while they change
+    state.resetLength = std::min(resetBytes.size(), state.resetBytes.size());
+    std::copy_n(resetBytes.begin(), state.resetLength, state.resetBytes.begin());
+    state.resumeLength = std::min(resumeBytes.size(), state.resumeBytes.size());
+    std::copy_n(resumeBytes.begin(), state.resumeLength, state.resumeBytes.begin());
     state.armed = 1;
 }
 
@@ -131,6 +188,8 @@ void TerminalRescue::uninstall() {
     for (std::size_t i = 0; i < fatalSignals.size(); ++i)
         sigaction(fatalSignals[i], &state.savedActions[i], nullptr);
     sigaction(SIGWINCH, &state.savedWinch, nullptr);
+    if (state.catchesStop)
+        sigaction(SIGTSTP, &state.savedStop, nullptr);
     std::set_terminate(state.savedTerminate);
     state.wakeFd = -1;
     state.installed = false;

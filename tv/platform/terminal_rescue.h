@@ -5,15 +5,23 @@
 // Gives the terminal back on the ways out that skip the platform's destructor: exit(), an
 // uncaught exception and the fatal signals (SIGSEGV, SIGABRT, SIGTERM, SIGHUP and their
 // kind), after which the signal takes its default course. Also turns SIGWINCH into a byte on a
-// pipe. What a signal handler needs is prepared beforehand: there only write(2) and
-// tcsetattr(3) run, both safe in a handler.
+// pipe. A stop (SIGTSTP) gives the terminal back the same way before the process stops, and
+// when it is continued puts the screen's modes back, writes the resume bytes and tells the
+// pipe. What a signal handler needs is prepared beforehand: there only write(2), tcgetattr(3),
+// tcsetattr(3), sigaction(2), sigprocmask(2) and raise(3) run, all safe in a handler.
 class TerminalRescue {
 public:
+    // What the wake-up pipe gets: a window change, and a continue after a stop (the screen is
+    // to be drawn afresh).
+    static constexpr char windowChanged = 'w';
+    static constexpr char continued = 'c';
+
     // Keeps the modes of the terminal on inputFd (the console's, before the screen changes
     // them) and installs the handlers; every SIGWINCH writes a byte to wakeFd.
     static void install(int inputFd, int outputFd, int wakeFd);
-    // From now on a way out writes resetBytes to the terminal and restores the modes.
-    static void arm(std::string_view resetBytes);
+    // From now on a way out writes resetBytes to the terminal and restores the modes; a
+    // continue after a stop writes resumeBytes.
+    static void arm(std::string_view resetBytes, std::string_view resumeBytes = {});
     static void disarm();
     // Restores at once when armed, then disarms.
     static void restore();
