@@ -1,6 +1,7 @@
 // libFuzzer target: any bytes as a mailbox file must open, and every line of every message
 // must load, without a crash, an overflow or a hang.
 
+#include "mailbox/body_blocks.h"
 #include "mailbox/messages_collection.h"
 
 #include <cstddef>
@@ -41,8 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
             MessageInfo& m = messages.messageAt(i);
             messages.loadHeaderLines(i);
-            for (std::int32_t first = 0; first < m.bodyLineCount(); first += 50) {
-                messages.loadBodyLines(i, first, first + 49);
+            for (BodyBlocks::Block block : BodyBlocks(m.bodyLineCount())) {
+                messages.loadBodyLines(i, block.first, block.last);
             }
             messages.loadBodyLines(i, m.bodyLineCount() / 2, m.bodyLineCount());
             m.releaseBodyLines();

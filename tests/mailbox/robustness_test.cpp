@@ -1,3 +1,4 @@
+#include "mailbox/body_blocks.h"
 #include "mailbox/messages_collection.h"
 #include "temp_mailbox.h"
 
@@ -17,11 +18,11 @@ void openAndReadAll(const std::string& bytes, std::int32_t* count = nullptr) {
         messages.loadHeaderLines(i);
         ASSERT_NE(m.loadedHeaderLines(), nullptr);
         EXPECT_LE(m.loadedHeaderLines()->size(), static_cast<std::size_t>(m.headerLineCount()));
-        for (std::int32_t first = 0; first < m.bodyLineCount(); first += 50) {
-            messages.loadBodyLines(i, first, first + 49);
+        for (BodyBlocks::Block block : BodyBlocks(m.bodyLineCount())) {
+            messages.loadBodyLines(i, block.first, block.last);
             ASSERT_NE(m.loadedBodyLines(), nullptr);
             ASSERT_GE(m.loadedBodyLines()->size(),
-                      static_cast<std::size_t>(std::min(50, m.bodyLineCount() - first)));
+                      static_cast<std::size_t>(block.last - block.first + 1));
         }
     }
     if (count != nullptr) {
