@@ -117,6 +117,10 @@ void TMessagesCollection::loadBlocks(MessageInfo& info, std::int64_t firstLine,
     if (next < endBlock) {
         readBlocks(info, next, endBlock, loaded);
     }
+    // A range past the body leaves nothing loaded: then there are no loaded lines at all.
+    if (loaded.empty()) {
+        info.releaseBodyLines();
+    }
 }
 
 void TMessagesCollection::readBlocks(const MessageInfo& info, std::int64_t first, std::int64_t end,

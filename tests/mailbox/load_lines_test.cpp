@@ -141,9 +141,15 @@ TEST_F(LoadLinesTest, RangePastTheBodyLoadsNothing) {
     TMessagesCollection messages(file.path());
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 0, 10);
+    // Nothing of the range lies in the body: what was loaded goes and nothing is loaded.
     messages.loadBodyLines(0, 500, 510);
-    ASSERT_NE(a.loadedBodyLines(), nullptr);
-    EXPECT_TRUE(a.loadedBodyLines()->empty());
+    EXPECT_EQ(a.loadedBodyLines(), nullptr);
+    EXPECT_EQ(a.firstLoadedLine(), 0);
+    messages.loadBodyLines(0, 150, 150);
+    EXPECT_EQ(a.loadedBodyLines(), nullptr);
+    // The last block still loads, with the lines of the file after the body.
+    messages.loadBodyLines(0, 119, 130);
+    expectLoaded(a, 100, 50);
 }
 
 TEST(LoadBodyLinesTest, MessageWithoutBodyLinesLoadsNothing) {
