@@ -3,15 +3,21 @@
 // scripts: the format stays stable.
 //   mailbox-dump [-t YYYY-MM-DD] [-b N] FILE
 
+#include "mailbox/body_blocks.h"
 #include "mailbox/message_date.h"
 #include "mailbox/messages_collection.h"
 #include "tools/escaped_text.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -54,14 +60,13 @@ void putLines(TMessagesCollection& messages, std::int32_t index) {
         }
     }
     m.releaseHeaderLines();
-    for (std::int32_t first = 0; first < m.bodyLineCount(); first += MessageInfo::blockLines) {
-        std::int32_t last = first + MessageInfo::blockLines - 1;
-        messages.loadBodyLines(index, first, last);
+    for (BodyBlocks::Block block : BodyBlocks(m.bodyLineCount())) {
+        messages.loadBodyLines(index, block.first, block.last);
         const std::vector<BodyLine>* body = m.loadedBodyLines();
         if (body == nullptr) {
             break;
         }
-        for (std::int32_t b = first; b <= last && b < m.bodyLineCount(); ++b) {
+        for (std::int32_t b = block.first; b <= block.last; ++b) {
             std::size_t k = static_cast<std::size_t>(b - m.firstLoadedLine());
             if (k >= body->size()) {
                 break;
@@ -86,6 +91,23 @@ bool parseDay(const char* text, MessageDate& date) {
     }
     date = dayEnd(year, month, day);
     return true;
+}
+
+// Why the reader found no file to read at path.
+void reportUnopened(const char* path) {
+    struct stat info {};
+    const char* reason = nullptr;
+    if (::stat(path, &info) != 0) {
+        reason = std::strerror(errno);
+    } else if (!S_ISREG(info.st_mode)) {
+        reason = "not a regular file";
+    } else if (int fd = ::open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC); fd < 0) {
+        reason = std::strerror(errno);
+    } else {
+        ::close(fd);
+        reason = "cannot be read";
+    }
+    std::fprintf(stderr, "mailbox-dump: %s: %s\n", path, reason);
 }
 
 int usage() {
@@ -125,6 +147,10 @@ int main(int argc, char** argv) {
         return usage();
     }
     TMessagesCollection messages(path);
+    if (!messages.fileOpen()) {
+        reportUnopened(path);
+        return 1;
+    }
     for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
         putMessage(i, messages.messageAt(i));
     }

@@ -1,3 +1,6 @@
+#include "../app/child_process.h"
+#include "../app/temp_dir.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -116,12 +119,49 @@ TEST_F(MailboxDumpTest, TodaySetsWhatHasExpired) {
     EXPECT_EQ(on.substr(0, 14), "0\t0\t2\t1\t2\t0\t1\t");
 }
 
-TEST_F(MailboxDumpTest, FileThatCannotBeOpenedPrintsNothing) {
-    int code = -1;
-    EXPECT_EQ(run("'" + data + "no-such-file.ELM'", code), "");
+// Not a mailbox that could be opened: nothing on standard output, the reason on standard error
+// and exit status 1, so that a script cannot take the file for an empty mailbox.
+TEST_F(MailboxDumpTest, FileThatCannotBeOpenedIsReported) {
+    TempDir dir;
+    std::string fifo = dir.file("fifo.ELM");
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string path;
+        const char* reason;
+    };
+    const Case cases[] = {{data + "no-such-file.ELM", "No such file or directory"},
+                          {data, "not a regular file"},
+                          {fifo, "not a regular file"}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path);
+        ProgramResult result = runProgram({tool, c.path}, "");
+        EXPECT_EQ(result.exitCode, 1);
+        EXPECT_EQ(result.out, "");
+        EXPECT_EQ(result.err, "mailbox-dump: " + c.path + ": " + c.reason + "\n");
+    }
+}
+
+TEST_F(MailboxDumpTest, UnreadableFileIsReported) {
+    // Root reads every file, so the tool runs in a child that gave up its privileges first.
+    TempDir dir;
+    dir.write("locked.ELM", "From: x\nContent-Length: 2\n\nab\n");
+    std::string locked = dir.file("locked.ELM");
+    ASSERT_EQ(::chmod(locked.c_str(), 0), 0);
+    int code = runUnprivileged([&locked] {
+        ProgramResult result = runProgram({tool, locked}, "");
+        bool reported = result.err == "mailbox-dump: " + locked + ": Permission denied\n";
+        return result.exitCode == 1 && result.out.empty() && reported ? 0 : 1;
+    });
     EXPECT_EQ(code, 0);
-    EXPECT_EQ(run("'" + data + "'", code), "");
-    EXPECT_EQ(code, 0);
+}
+
+TEST_F(MailboxDumpTest, EmptyFileIsAnEmptyMailbox) {
+    TempDir dir;
+    dir.write("empty.ELM", "");
+    ProgramResult result = runProgram({tool, dir.file("empty.ELM")}, "");
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, "");
 }
 
 } // namespace
