@@ -1,68 +1,109 @@
 #include "tv/draw_buffer.h"
 
+#include "tv/cell_text.h"
+#include "tv/platform/cp437.h"
+
+#include <algorithm>
+
+namespace {
+
+// The shown character at byte i, without a call for printable ASCII.
+ShownChar nextChar(std::string_view text, std::size_t i) {
+    auto byte = static_cast<unsigned char>(text[i]);
+    if (byte >= 0x20 && byte < 0x7F) {
+        return {byte, 1, 1};
+    }
+    return shownCharAt(text, i);
+}
+
+} // namespace
+
 TDrawBuffer::TDrawBuffer() : cells_(static_cast<std::size_t>(maxViewWidth)) {}
 
 void TDrawBuffer::moveChar(int indent, char c, std::uint8_t attr, int count) {
-    for (int i = indent; i < indent + count; ++i) {
-        if (!inside(i)) {
-            continue;
-        }
+    const char32_t glyph = Cp437::codePoint(static_cast<std::uint8_t>(c));
+    const int from = std::max(indent, 0);
+    const int to = std::min(indent + std::max(count, 0), maxViewWidth);
+    for (int i = from; i < to; ++i) {
+        auto& cell = cells_[static_cast<std::size_t>(i)];
         if (c != 0) {
-            cells_[static_cast<std::size_t>(i)].glyph = static_cast<std::uint8_t>(c);
+            cell.ch = glyph;
+            cell.wide = false;
         }
         if (attr != 0) {
-            cells_[static_cast<std::size_t>(i)].attr = attr;
+            cell.attr = attr;
         }
     }
+}
+
+template <typename AttrOf>
+int TDrawBuffer::put(int indent, int end, std::string_view text, int skip, bool tildes,
+                     AttrOf attrOf) {
+    end = std::min(end, maxViewWidth);
+    int x = indent;
+    bool high = false;
+    std::size_t i = 0;
+    while (i < text.size() && x >= 0 && x < end) {
+        if (tildes && text[i] == '~') {
+            high = !high;
+            ++i;
+            continue;
+        }
+        ShownChar c = nextChar(text, i);
+        i += static_cast<std::size_t>(c.length);
+        if (skip > 0) {
+            if (c.width <= skip) {
+                skip -= c.width;
+                continue;
+            }
+            // A wide character cut by the left edge: its right half shows as a blank.
+            c = {U' ', c.length, 1};
+            skip = 0;
+        }
+        if (c.width == 2 && x + 1 >= end) {
+            c = {U' ', c.length, 1}; // cut by the right edge
+        }
+        const std::uint8_t attr = attrOf(high);
+        auto& cell = cells_[static_cast<std::size_t>(x)];
+        cell.ch = c.ch;
+        cell.wide = c.width == 2;
+        if (attr != 0) {
+            cell.attr = attr;
+        }
+        if (c.width == 2) {
+            auto& half = cells_[static_cast<std::size_t>(x + 1)];
+            half.ch = TScreenCell::rightHalf;
+            half.wide = false;
+            if (attr != 0) {
+                half.attr = attr;
+            }
+        }
+        x += c.width;
+    }
+    return std::max(0, x - indent);
 }
 
 int TDrawBuffer::moveStr(int indent, std::string_view text, std::uint8_t attr) {
-    int written = 0;
-    for (char c : text) {
-        int i = indent + written;
-        if (!inside(i)) {
-            break;
-        }
-        cells_[static_cast<std::size_t>(i)].glyph = static_cast<std::uint8_t>(c);
-        if (attr != 0) {
-            cells_[static_cast<std::size_t>(i)].attr = attr;
-        }
-        ++written;
-    }
-    return written;
+    return put(indent, maxViewWidth, text, 0, false, [attr](bool) { return attr; });
+}
+
+int TDrawBuffer::moveStr(int indent, std::string_view text, std::uint8_t attr, int width,
+                         int skip) {
+    return put(indent, indent + std::max(0, width), text, std::max(0, skip), false,
+               [attr](bool) { return attr; });
 }
 
 int TDrawBuffer::moveCStr(int indent, std::string_view text, TAttrPair attrs) {
-    bool high = false;
-    int written = 0;
-    for (char c : text) {
-        if (c == '~') {
-            high = !high;
-            continue;
-        }
-        int i = indent + written;
-        if (!inside(i)) {
-            break;
-        }
-        auto& cell = cells_[static_cast<std::size_t>(i)];
-        cell.glyph = static_cast<std::uint8_t>(c);
-        cell.attr = static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
-        ++written;
-    }
-    return written;
+    return put(indent, maxViewWidth, text, 0, true, [attrs](bool high) {
+        return static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
+    });
 }
 
 void TDrawBuffer::moveBuf(int indent, const std::uint8_t* source, std::uint8_t attr, int count) {
-    for (int k = 0; k < count; ++k) {
-        int i = indent + k;
-        if (!inside(i)) {
-            break;
-        }
-        cells_[static_cast<std::size_t>(i)].glyph = source[k];
-        if (attr != 0) {
-            cells_[static_cast<std::size_t>(i)].attr = attr;
-        }
-    }
+    moveStr(indent,
+            std::string_view(reinterpret_cast<const char*>(source),
+                             static_cast<std::size_t>(std::max(0, count))),
+            attr);
 }
 
 void TDrawBuffer::putAttribute(int indent, std::uint8_t attr) {
@@ -73,16 +114,22 @@ void TDrawBuffer::putAttribute(int indent, std::uint8_t attr) {
 
 void TDrawBuffer::putChar(int indent, char c) {
     if (inside(indent)) {
-        cells_[static_cast<std::size_t>(indent)].glyph = static_cast<std::uint8_t>(c);
+        auto& cell = cells_[static_cast<std::size_t>(indent)];
+        cell.ch = Cp437::codePoint(static_cast<std::uint8_t>(c));
+        cell.wide = false;
     }
 }
 
 int cstrLen(std::string_view text) {
     int n = 0;
-    for (char c : text) {
-        if (c != '~') {
-            ++n;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '~') {
+            ++i;
+            continue;
         }
+        ShownChar c = nextChar(text, i);
+        n += c.width;
+        i += static_cast<std::size_t>(c.length);
     }
     return n;
 }

@@ -11,22 +11,27 @@
 using TAttrPair = std::uint16_t;
 
 // One row of cells that a view fills before it writes them out with writeLine or writeBuf.
+// Characters given as a char are code page 437 bytes (frames, arrows, blocks); texts are
+// shown as tv/cell_text.h says: UTF-8 characters in one or two cells, other bytes as their
+// code page 437 glyphs. A wide character that does not fit whole leaves a blank.
 class TDrawBuffer {
 public:
     static constexpr int maxViewWidth = 512;
 
     TDrawBuffer();
 
-    // Fills `count` cells from `indent` with the character c (0 keeps the glyph) and the
+    // Fills `count` cells from `indent` with the glyph of c (0 keeps the character) and the
     // attribute attr (0 keeps the attribute).
     void moveChar(int indent, char c, std::uint8_t attr, int count);
-    // Copies the bytes of text from `indent`; attr 0 keeps the attributes. Returns the cells
-    // written.
+    // Shows text from `indent`; attr 0 keeps the attributes. Returns the cells written.
     int moveStr(int indent, std::string_view text, std::uint8_t attr);
+    // As moveStr, but leaves out the first `skip` cells of the text and writes at most `width`
+    // cells.
+    int moveStr(int indent, std::string_view text, std::uint8_t attr, int width, int skip = 0);
     // As moveStr, but ~ toggles between the low and the high attribute of attrs; the ~ marks
     // themselves take no cell.
     int moveCStr(int indent, std::string_view text, TAttrPair attrs);
-    // Copies bytes with one attribute for each (attr 0 keeps the attributes).
+    // Shows `count` bytes as a text, with one attribute for all (attr 0 keeps the attributes).
     void moveBuf(int indent, const std::uint8_t* source, std::uint8_t attr, int count);
     void putAttribute(int indent, std::uint8_t attr);
     void putChar(int indent, char c);
@@ -39,9 +44,13 @@ public:
 
 private:
     bool inside(int index) const { return index >= 0 && index < maxViewWidth; }
+    // Shows text in cells [indent, end) from its cell `skip` on, the attribute of each
+    // character from attrOf(highlighted); returns the cells written.
+    template <typename AttrOf>
+    int put(int indent, int end, std::string_view text, int skip, bool tildes, AttrOf attrOf);
 
     std::vector<TScreenCell> cells_;
 };
 
-// The length of a text on screen, ~ marks not counted.
+// The cells a text takes on screen, ~ marks not counted.
 int cstrLen(std::string_view text);

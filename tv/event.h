@@ -44,9 +44,10 @@ struct MouseEventType {
 };
 
 struct KeyDownEvent {
-    std::uint16_t keyCode = 0;         // kb* code (tv/keys.h)
-    std::uint8_t charCode = 0;         // code page 437 character, 0 for keys without one
+    std::uint16_t keyCode = 0;         // kb* code (tv/keys.h); kbNoKey for a character past ASCII
+    std::uint8_t charCode = 0;         // ASCII character (or control byte), 0 for keys without one
     std::uint16_t controlKeyState = 0; // kbShift, kbCtrlShift, kbAltShift
+    char32_t character = 0;            // a printable character typed (ASCII too), else 0
 };
 
 struct MessageEvent {

@@ -3,8 +3,10 @@
 #include <cstdint>
 
 // Key codes in the PC keyboard's layout: the high byte is the scan code, the low byte the
-// character (0 for keys without one). A printable key arrives as its character alone
-// (keyCode == charCode, a byte of code page 437); modifier state is in controlKeyState.
+// character (0 for keys without one). A printable ASCII key arrives as its character alone
+// (keyCode == charCode == character); a printable character past ASCII arrives with keyCode
+// kbNoKey, charCode 0 and its Unicode code point in KeyDownEvent::character. Modifier state
+// is in controlKeyState.
 
 // controlKeyState bits
 constexpr std::uint16_t kbRightShift = 0x0001;

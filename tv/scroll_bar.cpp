@@ -2,6 +2,7 @@
 
 #include "tv/group.h"
 #include "tv/keys.h"
+#include "tv/platform/cp437.h"
 #include "tv/window.h"
 
 #include <algorithm>
@@ -44,19 +45,20 @@ void TScrollBar::draw() {
 
 TScreenCell TScrollBar::cellFor(int position, int thumb) {
     const int len = length();
+    auto cell = [this](char glyph, std::uint16_t color) {
+        return TScreenCell{Cp437::codePoint(static_cast<std::uint8_t>(glyph)),
+                           static_cast<std::uint8_t>(getColor(color))};
+    };
     if (position == 0) {
-        return {static_cast<std::uint8_t>(isVertical() ? glyphUp : glyphLeft),
-                static_cast<std::uint8_t>(getColor(2))};
+        return cell(isVertical() ? glyphUp : glyphLeft, 2);
     }
     if (position == len - 1) {
-        return {static_cast<std::uint8_t>(isVertical() ? glyphDown : glyphRight),
-                static_cast<std::uint8_t>(getColor(2))};
+        return cell(isVertical() ? glyphDown : glyphRight, 2);
     }
     if (position == thumb) {
-        return {static_cast<std::uint8_t>(glyphThumb), static_cast<std::uint8_t>(getColor(3))};
+        return cell(glyphThumb, 3);
     }
-    return {static_cast<std::uint8_t>(thumb < 0 ? glyphEmptyTrack : glyphTrack),
-            static_cast<std::uint8_t>(getColor(1))};
+    return cell(thumb < 0 ? glyphEmptyTrack : glyphTrack, 1);
 }
 
 // A vertical bar is written cell by cell, so its height is not bounded by a draw buffer.

@@ -2,6 +2,7 @@
 // layer: it shows what it decodes, and ends in the ways a real program can end.
 #include "tv/commands.h"
 #include "tv/keys.h"
+#include "tv/platform/cp437.h"
 #include "tv/platform/curses_platform.h"
 
 #include <csignal>
@@ -17,15 +18,32 @@ void putText(Platform& platform, int y, const std::string& text, std::uint8_t at
     TPoint size = platform.screenSize();
     std::vector<TScreenCell> row(static_cast<std::size_t>(size.x), TScreenCell{' ', attr});
     for (std::size_t i = 0; i < text.size() && i < row.size(); ++i)
-        row[i].glyph = static_cast<std::uint8_t>(text[i]);
+        row[i].ch = static_cast<unsigned char>(text[i]);
     platform.writeRow(0, y, row.data(), size.x);
+}
+
+// Row 1: wide characters. Each layout puts them where the other has halves of others or
+// narrow letters, so that switching redraws cells that a wide character covered.
+void drawWide(Platform& platform, bool shifted) {
+    const std::u32string layouts[2] = {U"日本語abc", U"x日y本z語"};
+    std::vector<TScreenCell> row;
+    for (char32_t c : layouts[shifted ? 1 : 0]) {
+        bool wide = c >= 0x3000;
+        row.push_back(TScreenCell{c, 0x1E, wide});
+        if (wide)
+            row.push_back(TScreenCell{TScreenCell::rightHalf, 0x1E, false});
+    }
+    platform.writeRow(0, 1, row.data(), static_cast<int>(row.size()));
 }
 
 std::string describe(const TEvent& ev) {
     char line[128];
     if (ev.what == evKeyDown) {
-        std::snprintf(line, sizeof line, "KEY %04X CHAR %02X STATE %04X", ev.keyDown.keyCode,
-                      ev.keyDown.charCode, ev.keyDown.controlKeyState);
+        int n = std::snprintf(line, sizeof line, "KEY %04X CHAR %02X STATE %04X",
+                              ev.keyDown.keyCode, ev.keyDown.charCode, ev.keyDown.controlKeyState);
+        if (ev.keyDown.character >= 0x80)
+            std::snprintf(line + n, sizeof line - static_cast<std::size_t>(n), " U+%04X",
+                          static_cast<unsigned>(ev.keyDown.character));
     } else if (ev.what & evMouse) {
         std::snprintf(line, sizeof line, "MOUSE %04X AT %d,%d BUTTONS %d FLAGS %d WHEEL %d",
                       ev.what, ev.mouse.where.x, ev.mouse.where.y, ev.mouse.buttons,
@@ -45,7 +63,8 @@ void drawColours(Platform& platform) {
     platform.writeRow(0, 6, cells.data(), 16);
 }
 
-void drawAll(Platform& platform, const std::vector<std::string>& log, bool ascii, bool cursor) {
+void drawAll(Platform& platform, const std::vector<std::string>& log, bool ascii, bool cursor,
+             bool shifted) {
     TPoint size = platform.screenSize();
     for (int y = 0; y < size.y; ++y)
         putText(platform, y, "");
@@ -58,9 +77,10 @@ void drawAll(Platform& platform, const std::vector<std::string>& log, bool ascii
         std::vector<TScreenCell> cells(64);
         for (int i = 0; i < 64; ++i)
             cells[static_cast<std::size_t>(i)] =
-                TScreenCell{static_cast<std::uint8_t>(row * 64 + i), 0x07};
+                TScreenCell{Cp437::codePoint(static_cast<std::uint8_t>(row * 64 + i)), 0x07};
         platform.writeRow(0, 2 + row, cells.data(), 64);
     }
+    drawWide(platform, shifted);
     drawColours(platform);
     int y = 7;
     for (auto it = log.rbegin(); it != log.rend() && y < size.y; ++it, ++y)
@@ -77,8 +97,9 @@ int main(int argc, char** argv) {
     std::unique_ptr<Platform> platform =
         ascii ? std::make_unique<CursesPlatform>(true) : makeCursesPlatform();
     std::vector<std::string> log;
-    bool cursor = false; // 'c' shows and hides the cursor at column 12 of row 6
-    drawAll(*platform, log, ascii, cursor);
+    bool cursor = false;  // 'c' shows and hides the cursor at column 12 of row 6
+    bool shifted = false; // 'w' switches the layout of the wide characters
+    drawAll(*platform, log, ascii, cursor, shifted);
     for (;;) {
         TEvent ev;
         if (!platform->waitEvent(ev, -1))
@@ -93,10 +114,15 @@ int main(int argc, char** argv) {
             case 's':
                 std::raise(SIGSEGV);
                 break;
+            case 'w':
+                shifted = !shifted;
+                log.push_back(shifted ? "WIDE SHIFTED" : "WIDE PLAIN");
+                drawAll(*platform, log, ascii, cursor, shifted);
+                continue;
             case 'c':
                 cursor = !cursor;
                 log.push_back(cursor ? "CURSOR ON" : "CURSOR OFF");
-                drawAll(*platform, log, ascii, cursor);
+                drawAll(*platform, log, ascii, cursor, shifted);
                 continue;
             case 'r': {
                 platform->suspend();
@@ -106,7 +132,7 @@ int main(int argc, char** argv) {
                                                    "-q ' echo ' && exit 3; exit 4"});
                 platform->resume();
                 log.push_back("RUN STATUS " + std::to_string(status));
-                drawAll(*platform, log, ascii, cursor);
+                drawAll(*platform, log, ascii, cursor, shifted);
                 continue;
             }
             default:
@@ -118,6 +144,6 @@ int main(int argc, char** argv) {
         log.push_back(describe(ev));
         if (log.size() > 16)
             log.erase(log.begin());
-        drawAll(*platform, log, ascii, cursor);
+        drawAll(*platform, log, ascii, cursor, shifted);
     }
 }

@@ -228,7 +228,7 @@ class ProbeTest(unittest.TestCase, TerminalChecks):
         for i, expected in enumerate(GLYPH_ROWS):
             self.assertEqual(lines[2 + i][:64], expected, "glyph row %d" % i)
         session.send_text("é")
-        session.wait_for_row(FIRST_LOG_ROW, "KEY 0082 CHAR 82 STATE 0000")
+        session.wait_for_row(FIRST_LOG_ROW, "KEY 0000 CHAR 00 STATE 0000 U+00E9")
 
     def test_ascii_stand_ins_without_utf8(self):
         session = self.started("env", "LANG=C", "LC_ALL=C",
@@ -238,6 +238,7 @@ class ProbeTest(unittest.TestCase, TerminalChecks):
         lines = raw.split("\n")
         for i, expected in enumerate(ASCII_ROWS):
             self.assertEqual(cells_with_charset(lines[2 + i])[:64], expected, "row %d" % i)
+        self.assertEqual(cells_with_charset(lines[1])[:9], "??????abc", "halves of wide characters")
 
     def test_keys_arrive_as_pc_key_codes(self):
         session = self.started()
@@ -245,12 +246,24 @@ class ProbeTest(unittest.TestCase, TerminalChecks):
             session.send_keys(key)
             session.wait_for_row(FIRST_LOG_ROW, expected)
 
-    def test_typed_utf8_becomes_code_page_437(self):
+    def test_typed_utf8_arrives_as_unicode_characters(self):
         session = self.started()
         session.send_text("é")
-        session.wait_for_row(FIRST_LOG_ROW, "KEY 0082 CHAR 82 STATE 0000")
+        session.wait_for_row(FIRST_LOG_ROW, "KEY 0000 CHAR 00 STATE 0000 U+00E9")
         session.send_text("░")
-        session.wait_for_row(FIRST_LOG_ROW, "KEY 00B0 CHAR B0 STATE 0000")
+        session.wait_for_row(FIRST_LOG_ROW, "KEY 0000 CHAR 00 STATE 0000 U+2591")
+        session.send_text("日")
+        session.wait_for_row(FIRST_LOG_ROW, "KEY 0000 CHAR 00 STATE 0000 U+65E5")
+
+    def test_wide_characters_take_two_columns_and_are_redrawn_whole(self):
+        session = self.started()
+        self.assertEqual(session.row(1).rstrip(), "日本語abc")
+        # Each switch puts characters where the other layout had halves of wide ones.
+        for expected, log in [("x日y本z語", "WIDE SHIFTED"), ("日本語abc", "WIDE PLAIN"),
+                              ("x日y本z語", "WIDE SHIFTED")]:
+            session.send_keys("w")
+            session.wait_for_row(FIRST_LOG_ROW, log)
+            self.assertEqual(session.row(1).rstrip(), expected)
 
     def test_mouse_press_release_double_click_and_wheel(self):
         session = self.started()
@@ -304,7 +317,7 @@ class ProbeTest(unittest.TestCase, TerminalChecks):
         # The screen keeps to ASCII, but the locale says the keyboard sends UTF-8.
         session = self.started(title="PROBE READY 80x25 COLOURS 16 ASCII", probe_args=["--ascii"])
         session.send_text("é")
-        session.wait_for_row(FIRST_LOG_ROW, "KEY 0082 CHAR 82 STATE 0000")
+        session.wait_for_row(FIRST_LOG_ROW, "KEY 0000 CHAR 00 STATE 0000 U+00E9")
 
     def test_resize_arrives_as_screen_changed(self):
         session = self.started()

@@ -1,6 +1,8 @@
 #pragma once
 
 #include "tv/group.h"
+#include "tv/platform/cp437.h"
+#include "tv/platform/utf8.h"
 
 #include <deque>
 #include <stdexcept>
@@ -116,20 +118,33 @@ public:
     std::vector<Seen> seen;
 };
 
-// The glyph bytes of one row of a view's cells.
+// The code page 437 bytes of one row of a view's cells ('?' for a character outside the set).
 inline std::string rowOf(const TView& view, int y) {
     std::string row;
     for (int x = 0; x < view.size.x; ++x) {
-        row += static_cast<char>(view.cellAt(x, y)->glyph);
+        row += static_cast<char>(Cp437::byteOf(view.cellAt(x, y)->ch).value_or('?'));
     }
     return row;
 }
 
-// The glyphs of one column of a view's cells, top to bottom.
+// The code page 437 bytes of one column of a view's cells, top to bottom.
 inline std::string columnOf(const TView& view, int x) {
     std::string column;
     for (int y = 0; y < view.size.y; ++y) {
-        column += static_cast<char>(view.cellAt(x, y)->glyph);
+        column += static_cast<char>(Cp437::byteOf(view.cellAt(x, y)->ch).value_or('?'));
     }
     return column;
+}
+
+// One row of a view's cells in UTF-8 as a terminal would show it: a wide character once, a
+// wide character cut by the view's edge or by later drawing as a blank.
+inline std::string textOf(const TView& view, int y) {
+    std::string row;
+    for (int x = 0; x < view.size.x; ++x) {
+        const TScreenCell cell = shownCell(view.cellAt(0, y), view.size.x, x);
+        if (cell.ch != TScreenCell::rightHalf) {
+            Utf8::append(row, cell.ch);
+        }
+    }
+    return row;
 }

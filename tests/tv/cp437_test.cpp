@@ -96,28 +96,21 @@ TEST(Cp437, LineDrawingLetters) {
         EXPECT_EQ(Cp437::acsLetter(c.byte), c.expected) << "byte " << int(c.byte);
 }
 
-TEST(Cp437, TypedCharactersMapBackToTheirBytes) {
-    for (int b = 0x20; b < 256; ++b) {
-        if (b == 0x7F)
-            continue;
+TEST(Cp437, GlyphsMapBackToTheirBytes) {
+    for (int b = 1; b < 256; ++b) {
         auto byte = static_cast<std::uint8_t>(b);
-        EXPECT_EQ(Cp437::fromCodePoint(Cp437::codePoint(byte)), std::optional<std::uint8_t>(byte))
+        EXPECT_EQ(Cp437::byteOf(Cp437::codePoint(byte)), std::optional<std::uint8_t>(byte))
             << "byte " << b;
     }
-    EXPECT_EQ(Cp437::fromCodePoint(U'é'), std::optional<std::uint8_t>(0x82));
-    EXPECT_EQ(Cp437::fromCodePoint(U'β'), std::optional<std::uint8_t>(0xE1));
+    EXPECT_EQ(Cp437::byteOf(U' '), std::optional<std::uint8_t>(' '));
+    EXPECT_EQ(Cp437::byteOf(U'é'), std::optional<std::uint8_t>(0x82));
+    EXPECT_EQ(Cp437::byteOf(U'╔'), std::optional<std::uint8_t>(0xC9));
+    EXPECT_EQ(Cp437::byteOf(U'▲'), std::optional<std::uint8_t>(0x1E));
 }
 
-TEST(Cp437, TypingNeverGivesAControlByte) {
-    for (int b = 0; b < 0x20; ++b)
-        EXPECT_EQ(Cp437::fromCodePoint(Cp437::codePoint(static_cast<std::uint8_t>(b))),
-                  b == 0 ? std::optional<std::uint8_t>(' ') : std::nullopt)
-            << "byte " << b;
-    EXPECT_EQ(Cp437::fromCodePoint(U'⌂'), std::nullopt);
-    EXPECT_EQ(Cp437::fromCodePoint(U'\t'), std::nullopt);
-    EXPECT_EQ(Cp437::fromCodePoint(0x7F), std::nullopt);
-    EXPECT_EQ(Cp437::fromCodePoint(0x9B), std::nullopt);
-    EXPECT_EQ(Cp437::fromCodePoint(U'€'), std::nullopt);
+TEST(Cp437, CharactersOutsideTheSetHaveNoByte) {
+    for (char32_t c : {U'\t', char32_t{0x7F}, char32_t{0x9B}, U'€', U'日', U'β', char32_t{0x1F600}})
+        EXPECT_EQ(Cp437::byteOf(c), std::nullopt) << static_cast<unsigned>(c);
 }
 
 } // namespace

@@ -1,13 +1,20 @@
 #include "tv/draw_buffer.h"
 
+#include "tv/platform/utf8.h"
+
 #include <gtest/gtest.h>
 
 namespace {
 
+// The characters of cells [from, from + count) in UTF-8; a right half shows as '|'.
 std::string glyphs(const TDrawBuffer& b, int from, int count) {
     std::string out;
     for (int i = from; i < from + count; ++i) {
-        out += static_cast<char>(b[i].glyph);
+        if (b[i].ch == TScreenCell::rightHalf) {
+            out += '|';
+        } else {
+            Utf8::append(out, b[i].ch);
+        }
     }
     return out;
 }
@@ -39,14 +46,77 @@ TEST(DrawBuffer, WritesPastTheEndAreDropped) {
     int n = b.moveStr(TDrawBuffer::maxViewWidth - 2, "abcd", 0x07);
     EXPECT_EQ(n, 2);
     b.moveChar(-3, 'z', 0x07, 4);
-    EXPECT_EQ(b[0].glyph, 'z');
-    EXPECT_EQ(b[1].glyph, ' ');
+    EXPECT_EQ(b[0].ch, U'z');
+    EXPECT_EQ(b[1].ch, U' ');
 }
 
 TEST(DrawBuffer, CStrLenCountsNoTildes) {
     EXPECT_EQ(cstrLen("~F~ile"), 4);
     EXPECT_EQ(cstrLen("E~x~it"), 4);
     EXPECT_EQ(cstrLen(""), 0);
+}
+
+TEST(DrawBuffer, CStrLenCountsCells) {
+    EXPECT_EQ(cstrLen("~Ö~ffnen"), 6);
+    EXPECT_EQ(cstrLen("日本~語~"), 6);
+    EXPECT_EQ(cstrLen("\xC3~x~"), 2);
+}
+
+TEST(DrawBuffer, TextShowsUtf8CharactersAndOtherBytesAsTheirGlyphs) {
+    TDrawBuffer b;
+    int n = b.moveStr(1, "a\xC3\xA9\xE6\x97\xA5\xC3!\x1B\xE2\x80\xAE", 0x1E);
+    EXPECT_EQ(n, 10);
+    EXPECT_EQ(glyphs(b, 1, 10), "aé日|├!←ΓÇ«");
+    EXPECT_TRUE(b[3].wide);
+    EXPECT_FALSE(b[4].wide);
+    EXPECT_EQ(b[4].attr, 0x1E);
+    EXPECT_FALSE(b[5].wide);
+}
+
+TEST(DrawBuffer, AWideCharacterThatDoesNotFitLeavesABlank) {
+    TDrawBuffer b;
+    EXPECT_EQ(b.moveStr(TDrawBuffer::maxViewWidth - 1, "日", 0x07), 1);
+    EXPECT_EQ(b[TDrawBuffer::maxViewWidth - 1].ch, U' ');
+    EXPECT_FALSE(b[TDrawBuffer::maxViewWidth - 1].wide);
+
+    TDrawBuffer cut;
+    cut.moveChar(0, '.', 0x07, 8);
+    EXPECT_EQ(cut.moveStr(0, "ab日本c", 0x1E, 3), 3);
+    EXPECT_EQ(glyphs(cut, 0, 5), "ab ..");
+}
+
+TEST(DrawBuffer, SkippedCellsCutAWideCharacterToABlank) {
+    struct Case {
+        int width;
+        int skip;
+        const char* shown;
+        int written;
+    };
+    const Case cases[] = {
+        {6, 0, "日本c..", 5}, {6, 1, " 本c...", 4}, {6, 2, "本c....", 3}, {6, 3, " c.....", 2},
+        {6, 5, ".......", 0}, {2, 1, "  .....", 2}, {1, 0, " ......", 1},
+    };
+    for (const Case& c : cases) {
+        TDrawBuffer b;
+        b.moveChar(0, '.', 0x07, 7);
+        EXPECT_EQ(b.moveStr(0, "日本c", 0x07, c.width, c.skip), c.written)
+            << c.width << " " << c.skip;
+        std::string shown = glyphs(b, 0, 7);
+        std::string withoutHalves;
+        for (char ch : shown)
+            if (ch != '|')
+                withoutHalves += ch;
+        EXPECT_EQ(withoutHalves, c.shown) << c.width << " " << c.skip;
+    }
+}
+
+TEST(DrawBuffer, HighlightedTextMayHoldUtf8) {
+    TDrawBuffer b;
+    EXPECT_EQ(b.moveCStr(0, "~Ö~ffnen 日", 0x7470), 9);
+    EXPECT_EQ(glyphs(b, 0, 9), "Öffnen 日|");
+    EXPECT_EQ(b[0].attr, 0x74);
+    EXPECT_EQ(b[1].attr, 0x70);
+    EXPECT_EQ(b[8].attr, 0x70);
 }
 
 } // namespace

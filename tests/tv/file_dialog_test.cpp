@@ -389,7 +389,7 @@ TEST_F(FileDialogTest, OddBytesInANameAreListedAndDrawn) {
     // "odd..." sorts between "inbox.elm" and "Old.Elm".
     ASSERT_GE(listed().size(), 2u);
     EXPECT_EQ(listed()[1], odd);
-    EXPECT_EQ(dialog->fileList->cellAt(4, 1)->glyph, 0x1B);
+    EXPECT_EQ(dialog->fileList->cellAt(4, 1)->ch, U'←'); // the glyph of ESC
 }
 
 TEST_F(FileDialogTest, AStartingWildcardInAnUnreadableDirectoryListsTheCurrentOne) {

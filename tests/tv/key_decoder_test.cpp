@@ -15,6 +15,7 @@ struct KeyCase {
     std::uint16_t keyCode;
     std::uint8_t charCode;
     std::uint16_t state;
+    char32_t character = 0; // only printable characters carry one
 };
 
 // Every key of the menus and the status line, the window keys and the editing keys, as
@@ -138,11 +139,14 @@ const std::vector<KeyCase> keyTable = {
     {"both", "Ctrl-Y", "\x19", kbCtrlY, 0x19, kbCtrlShift},
     {"both", "Ctrl-A", "\x01", kbCtrlA, 0x01, kbCtrlShift},
     {"both", "Ctrl-J", "\n", kbCtrlJ, 0x0A, kbCtrlShift},
-    {"both", "letter", "a", 'a', 'a', 0},
-    {"both", "capital", "Q", 'Q', 'Q', 0},
-    {"both", "space", " ", ' ', ' ', 0},
-    {"both", "e acute", "\xc3\xa9", 0x82, 0x82, 0},
-    {"both", "light shade", "\xe2\x96\x91", 0xB0, 0xB0, 0},
+    {"both", "letter", "a", 'a', 'a', 0, U'a'},
+    {"both", "capital", "Q", 'Q', 'Q', 0, U'Q'},
+    {"both", "space", " ", ' ', ' ', 0, U' '},
+    // Characters past ASCII have no PC key code: they arrive as themselves.
+    {"both", "e acute", "\xc3\xa9", kbNoKey, 0, 0, U'é'},
+    {"both", "light shade", "\xe2\x96\x91", kbNoKey, 0, 0, U'░'},
+    {"both", "CJK", "\xe6\x97\xa5", kbNoKey, 0, 0, U'日'},
+    {"both", "emoji", "\xf0\x9f\x98\x80", kbNoKey, 0, 0, U'\U0001F600'},
 };
 
 void PrintTo(const KeyCase& c, std::ostream* os) {
@@ -156,6 +160,7 @@ void expectKey(const TEvent& ev, const KeyCase& c) {
     EXPECT_EQ(ev.keyDown.keyCode, c.keyCode) << c.terminal << " " << c.name;
     EXPECT_EQ(ev.keyDown.charCode, c.charCode) << c.terminal << " " << c.name;
     EXPECT_EQ(ev.keyDown.controlKeyState, c.state) << c.terminal << " " << c.name;
+    EXPECT_EQ(ev.keyDown.character, c.character) << c.terminal << " " << c.name;
 }
 
 TEST_P(KeyTable, WholeSequenceGivesOneKeyAtOnce) {
@@ -365,14 +370,19 @@ TEST(KeyDecoder, EndlessParametersAreCutOff) {
     EXPECT_FALSE(decoder.hasPending());
 }
 
-TEST(KeyDecoder, Utf8TextBecomesCodePage437) {
+TEST(KeyDecoder, Utf8TextBecomesUnicodeCharacters) {
     KeyDecoder decoder;
-    decoder.feed("\xc3\xbc\xe2\x95\x94\xc3\x9f", 0); // ü ╔ ß
+    decoder.feed("\xc3\xbc\xe2\x95\x94\xc3\x9f\xd0\x96", 0); // ü ╔ ß Ж
     auto events = drain(decoder, 0);
-    ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].keyDown.keyCode, 0x81);
-    EXPECT_EQ(events[1].keyDown.keyCode, 0xC9);
-    EXPECT_EQ(events[2].keyDown.charCode, 0xE1);
+    ASSERT_EQ(events.size(), 4u);
+    EXPECT_EQ(events[0].keyDown.character, U'ü');
+    EXPECT_EQ(events[1].keyDown.character, U'╔');
+    EXPECT_EQ(events[2].keyDown.character, U'ß');
+    EXPECT_EQ(events[3].keyDown.character, U'Ж');
+    for (const TEvent& ev : events) {
+        EXPECT_EQ(ev.keyDown.keyCode, kbNoKey);
+        EXPECT_EQ(ev.keyDown.charCode, 0);
+    }
 }
 
 TEST(KeyDecoder, Utf8CharacterSplitOverTwoReads) {
@@ -382,17 +392,19 @@ TEST(KeyDecoder, Utf8CharacterSplitOverTwoReads) {
     EXPECT_FALSE(decoder.next(ev, 5));
     decoder.feed("\x93", 6);
     ASSERT_TRUE(decoder.next(ev, 6));
-    EXPECT_EQ(ev.keyDown.keyCode, 0xB2);
+    EXPECT_EQ(ev.keyDown.character, U'▓');
 }
 
-TEST(KeyDecoder, CharactersOutsideTheSetAndBadUtf8GiveNothing) {
+TEST(KeyDecoder, BadUtf8AndC1ControlsGiveNothing) {
     KeyDecoder decoder;
-    // Euro sign, a smiley (whose glyph is control byte 1), a stray continuation byte, an
-    // overlong slash, a surrogate, then a letter.
-    decoder.feed("\xe2\x82\xac\xe2\x98\xba\x80\xc0\xaf\xed\xa0\x80z", 0);
+    // Euro sign, a stray continuation byte, an overlong slash, a surrogate, a C1 control in
+    // UTF-8, a lead byte that a letter breaks off, then a smiley.
+    decoder.feed("\xe2\x82\xac\x80\xc0\xaf\xed\xa0\x80\xc2\x9b\xc3z\xe2\x98\xba", 0);
     auto events = drain(decoder, 0);
-    ASSERT_EQ(events.size(), 1u);
-    EXPECT_EQ(events[0].keyDown.keyCode, 'z');
+    ASSERT_EQ(events.size(), 3u);
+    EXPECT_EQ(events[0].keyDown.character, U'€');
+    EXPECT_EQ(events[1].keyDown.keyCode, 'z');
+    EXPECT_EQ(events[2].keyDown.character, U'☺');
 }
 
 TEST(KeyDecoder, Latin1TerminalInput) {
@@ -400,8 +412,8 @@ TEST(KeyDecoder, Latin1TerminalInput) {
     decoder.feed("\xe9\xfc\x85x", 0); // é ü, a C1 byte, x
     auto events = drain(decoder, 0);
     ASSERT_EQ(events.size(), 3u);
-    EXPECT_EQ(events[0].keyDown.keyCode, 0x82);
-    EXPECT_EQ(events[1].keyDown.keyCode, 0x81);
+    EXPECT_EQ(events[0].keyDown.character, U'é');
+    EXPECT_EQ(events[1].keyDown.character, U'ü');
     EXPECT_EQ(events[2].keyDown.keyCode, 'x');
 }
 
@@ -549,18 +561,21 @@ TEST(KeyDecoder, LongInputInChunksLosesNothing) {
         all += unit;
     KeyDecoder decoder;
     std::vector<std::uint16_t> codes;
+    std::vector<char32_t> characters;
     TEvent ev;
     for (std::size_t at = 0; at < all.size(); at += 4096) {
         decoder.feed(std::string_view(all).substr(at, 4096), 0);
-        while (decoder.next(ev, 0))
+        while (decoder.next(ev, 0)) {
             codes.push_back(ev.keyDown.keyCode);
+            characters.push_back(ev.keyDown.character);
+        }
     }
     ASSERT_EQ(codes.size(), 4u * 5000u);
     for (std::size_t i = 0; i < codes.size(); i += 4) {
         ASSERT_EQ(codes[i], 'x') << i;
         ASSERT_EQ(codes[i + 1], kbCtrlLeft) << i;
         ASSERT_EQ(codes[i + 2], 'y') << i;
-        ASSERT_EQ(codes[i + 3], 0x82) << i;
+        ASSERT_EQ(characters[i + 3], U'é') << i;
     }
     EXPECT_FALSE(decoder.hasPending());
 }

@@ -36,14 +36,45 @@ TEST(MemoryScreen, EmptyScriptTimesOutOnTheFakeClockOrEndsTheTest) {
 
 TEST(MemoryScreen, RowsAreReadBackAsUtf8OfTheGlyphs) {
     MemoryPlatform screen(6, 2);
-    TScreenCell cells[4] = {{0xC9, 0x1F}, {0xCD, 0x1F}, {'A', 0x1E}, {0xB0, 0x71}};
+    TScreenCell cells[4] = {{U'╔', 0x1F}, {U'═', 0x1F}, {'A', 0x1E}, {U'░', 0x71}};
     screen.writeRow(1, 1, cells, 4);
     screen.writeRow(4, 0, cells, 4); // clipped at the right edge
     EXPECT_EQ(screen.rowText(1), " ╔═A░ ");
     EXPECT_EQ(screen.rowText(0), "    ╔═");
     EXPECT_EQ(screen.rectText(1, 0, 3, 2), "   \n╔═A");
     EXPECT_EQ(screen.attrAt(3, 1), 0x1E);
-    EXPECT_EQ(screen.glyphAt(4, 1), 0xB0);
+    EXPECT_EQ(screen.charAt(4, 1), U'░');
+}
+
+TEST(MemoryScreen, WideCharactersReadBackOnceAndCutHalvesAsBlanks) {
+    MemoryPlatform screen(6, 1);
+    const TScreenCell half{TScreenCell::rightHalf, 0x07};
+    TScreenCell cells[6] = {{U'日', 0x07, true}, half, {U'a', 0x07},
+                            {U'本', 0x07, true}, half, {U'語', 0x07, true}};
+    screen.writeRow(0, 0, cells, 6);
+    EXPECT_EQ(screen.rowText(0), "日a本 "); // no room for the right half of 語
+    EXPECT_EQ(screen.rowText(0, 2, 3), "a本");
+    EXPECT_EQ(screen.charAt(4, 0), TScreenCell::rightHalf);
+    TScreenCell x{U'x', 0x1E};
+    screen.writeRow(1, 0, &x, 1); // over the right half of 日
+    EXPECT_EQ(screen.rowText(0), " xa本 ");
+    EXPECT_EQ(screen.charAt(0, 0), U' ');
+    EXPECT_FALSE(screen.cellAt(0, 0).wide);
+}
+
+TEST(MemoryScreen, TypedTextArrivesAsCharacters) {
+    MemoryPlatform screen(20, 5);
+    screen.pushText("a\xC3\xA9\xE6\x97\xA5\xA9");
+    const std::vector<std::pair<std::uint16_t, char32_t>> expected = {
+        {'a', U'a'}, {kbNoKey, U'é'}, {kbNoKey, U'日'}, {kbNoKey, U'©'}};
+    for (auto [keyCode, character] : expected) {
+        TEvent e;
+        ASSERT_TRUE(screen.waitEvent(e, 0));
+        EXPECT_EQ(e.what, evKeyDown);
+        EXPECT_EQ(e.keyDown.keyCode, keyCode);
+        EXPECT_EQ(e.keyDown.character, character);
+    }
+    EXPECT_EQ(screen.pendingEvents(), 0u);
 }
 
 TEST(MemoryScreen, RunProgramIsScriptedAndTheScreenHandedOver) {

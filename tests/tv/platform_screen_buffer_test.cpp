@@ -77,7 +77,7 @@ TEST(ScreenBuffer, WritesAreClippedToTheScreen) {
                                   {3, 0, {'6', 0x07}},
                                   {3, 1, {'1', 0x07}}};
     EXPECT_EQ(changes(buffer), expected);
-    EXPECT_EQ(buffer.at(3, 1).glyph, '1');
+    EXPECT_EQ(buffer.at(3, 1).ch, U'1');
     EXPECT_EQ(buffer.at(4, 1), TScreenCell{});
     EXPECT_EQ(buffer.at(-1, 0), TScreenCell{});
 }
@@ -102,6 +102,58 @@ TEST(ScreenBuffer, ResizeStartsBlankAndSendsEverything) {
     buffer.resize(TPoint{-1, 4});
     EXPECT_EQ(buffer.size(), (TPoint{0, 4}));
     EXPECT_TRUE(changes(buffer).empty());
+}
+
+} // namespace
+
+namespace {
+
+constexpr TScreenCell blank{U' ', 0x07};
+constexpr TScreenCell half{TScreenCell::rightHalf, 0x07};
+
+TScreenCell wide(char32_t c) {
+    return TScreenCell{c, 0x07, true};
+}
+
+TEST(ScreenBuffer, AWideCharacterIsSentOnceAtItsLeftCell) {
+    ScreenBuffer buffer(TPoint{6, 1});
+    changes(buffer);
+    std::vector<TScreenCell> row = {wide(U'日'), half, {U'a', 0x07}, wide(U'本'), half};
+    buffer.write(0, 0, row.data(), 5);
+    std::vector<Sent> expected = {{0, 0, wide(U'日')}, {2, 0, {U'a', 0x07}}, {3, 0, wide(U'本')}};
+    EXPECT_EQ(changes(buffer), expected);
+    // A changed colour of the right half alone sends the whole character again.
+    row[4].attr = 0x70;
+    buffer.write(0, 0, row.data(), 5);
+    expected = {{3, 0, wide(U'本')}};
+    EXPECT_EQ(changes(buffer), expected);
+}
+
+TEST(ScreenBuffer, AHalfWhoseOtherHalfWasDrawnOverIsSentAsABlank) {
+    ScreenBuffer buffer(TPoint{6, 1});
+    std::vector<TScreenCell> row = {wide(U'日'), half, wide(U'本'), half};
+    buffer.write(0, 0, row.data(), 4);
+    changes(buffer);
+    // Over the right half of 日 and the left half of 本.
+    std::vector<TScreenCell> over = {{U'x', 0x1E}, {U'y', 0x1E}};
+    buffer.write(1, 0, over.data(), 2);
+    std::vector<Sent> expected = {
+        {0, 0, blank}, {1, 0, {U'x', 0x1E}}, {2, 0, {U'y', 0x1E}}, {3, 0, blank}};
+    EXPECT_EQ(changes(buffer), expected);
+    // Putting them back sends the whole characters.
+    buffer.write(0, 0, row.data(), 4);
+    expected = {{0, 0, wide(U'日')}, {2, 0, wide(U'本')}};
+    EXPECT_EQ(changes(buffer), expected);
+}
+
+TEST(ScreenBuffer, AWideCharacterInTheLastColumnIsABlank) {
+    ScreenBuffer buffer(TPoint{3, 1});
+    changes(buffer);
+    std::vector<TScreenCell> row = {{U'a', 0x07}, {U'b', 0x07}, wide(U'日')};
+    buffer.write(0, 0, row.data(), 3);
+    std::vector<Sent> expected = {{0, 0, {U'a', 0x07}}, {1, 0, {U'b', 0x07}}};
+    EXPECT_EQ(changes(buffer), expected); // the blank that it shows was already there
+    EXPECT_EQ(buffer.at(2, 0), wide(U'日'));
 }
 
 } // namespace

@@ -56,10 +56,10 @@ TEST(TallScrollBarTest, ABarTallerThanADrawBufferIsDrawnToItsLastCell) {
     auto* bar = root.insert(std::make_unique<TScrollBar>(TRect(0, 0, 1, 700)));
     bar->setParams(9, 0, 9, 3, 1);
     // Value at the maximum: the thumb sits just above the down arrow, the track fills the rest.
-    EXPECT_EQ(bar->cellAt(0, 699)->glyph, 0x1F);
-    EXPECT_EQ(bar->cellAt(0, 698)->glyph, 0xFE);
-    EXPECT_EQ(bar->cellAt(0, 600)->glyph, 0xB1);
-    EXPECT_EQ(bar->cellAt(0, 0)->glyph, 0x1E);
+    EXPECT_EQ(bar->cellAt(0, 699)->ch, U'▼');
+    EXPECT_EQ(bar->cellAt(0, 698)->ch, U'■');
+    EXPECT_EQ(bar->cellAt(0, 600)->ch, U'▒');
+    EXPECT_EQ(bar->cellAt(0, 0)->ch, U'▲');
 }
 
 TEST_F(ScrollBarTest, AChangedValueIsBroadcastOnce) {
@@ -133,8 +133,8 @@ TEST_F(ScrollBarTest, ReleasingTheThumbFarFromTheBarPutsItBack) {
                    ScriptedRoot::mouseEvent(evMouseUp, {13, 7})};
     root.pressMouse(onVertical(1));
     EXPECT_EQ(vertical->value, 0);
-    EXPECT_EQ(vertical->cellAt(0, 1)->glyph, 0xFE);
-    EXPECT_EQ(vertical->cellAt(0, 7)->glyph, 0xB1);
+    EXPECT_EQ(vertical->cellAt(0, 1)->ch, U'■');
+    EXPECT_EQ(vertical->cellAt(0, 7)->ch, U'▒');
 }
 
 TEST_F(ScrollBarTest, ReleasingTheThumbBesideTheBarStillCounts) {
@@ -157,7 +157,7 @@ TEST_F(ScrollBarTest, ReleasingTheThumbTwoCellsPastTheEndPutsItBack) {
                    ScriptedRoot::mouseEvent(evMouseUp, {10, 13})};
     root.pressMouse(onVertical(1));
     EXPECT_EQ(vertical->value, 0);
-    EXPECT_EQ(vertical->cellAt(0, 1)->glyph, 0xFE);
+    EXPECT_EQ(vertical->cellAt(0, 1)->ch, U'■');
 }
 
 TEST_F(ScrollBarTest, TheWheelStepsThreeTimes) {

@@ -72,7 +72,7 @@ TEST_F(WindowTest, DragModeShowsASingleFrameInTheIconColour) {
     app.screen.pushAction([&] {
         app.flushScreen();
         TPoint corner = onScreen({11, 5});
-        EXPECT_EQ(app.screen.glyphAt(corner.x, corner.y), 0xDA); // ┌
+        EXPECT_EQ(app.screen.charAt(corner.x, corner.y), U'┌');
         EXPECT_EQ(app.screen.attrAt(corner.x, corner.y), 0x1A);
         EXPECT_EQ(app.screen.rowText(corner.y, corner.x + 12, 5), "─ W ─");
         EXPECT_EQ(app.screen.attrAt(corner.x + 14, corner.y), 0x1A);
@@ -82,7 +82,7 @@ TEST_F(WindowTest, DragModeShowsASingleFrameInTheIconColour) {
     app.pump();
     EXPECT_TRUE(checked);
     TPoint corner = onScreen({11, 5});
-    EXPECT_EQ(app.screen.glyphAt(corner.x, corner.y), 0xC9); // ╔ again
+    EXPECT_EQ(app.screen.charAt(corner.x, corner.y), U'╔'); // again
     EXPECT_EQ(app.screen.attrAt(corner.x, corner.y), 0x1F);
 }
 

@@ -2,7 +2,9 @@
 
 #include "tv/platform/utf8.h"
 
+#include <algorithm>
 #include <array>
+#include <utility>
 
 namespace {
 
@@ -230,17 +232,27 @@ char Cp437::acsLetter(std::uint8_t byte) {
     }
 }
 
-std::optional<std::uint8_t> Cp437::fromCodePoint(char32_t c) {
-    if (c >= 0x20 && c < 0x7F)
-        return static_cast<std::uint8_t>(c);
-    for (unsigned i = 0; i < highGlyphs.size(); ++i) {
-        if (highGlyphs[i] == c)
-            return static_cast<std::uint8_t>(0x80 + i);
-    }
-    // Letters that keyboards type in place of the glyphs they resemble.
-    if (c == 0x03B2) // beta
-        return 0xE1;
-    if (c == 0x2126) // ohm sign
-        return 0xEA;
+std::optional<std::uint8_t> Cp437::byteOf(char32_t glyph) {
+    if (glyph >= 0x20 && glyph < 0x7F)
+        return static_cast<std::uint8_t>(glyph);
+    // The glyphs of 0x01-0x1F and 0x7F-0xFE with their bytes, sorted once.
+    using Table = std::array<std::pair<char32_t, std::uint8_t>, 0x1F + 0x80>;
+    static const Table sorted = [] {
+        Table table{};
+        std::size_t n = 0;
+        for (int b = 1; b < 0xFF; ++b) {
+            if (b < 0x20 || b >= 0x7F)
+                table[n++] = {codePoint(static_cast<std::uint8_t>(b)),
+                              static_cast<std::uint8_t>(b)};
+        }
+        std::sort(table.begin(), table.end());
+        return table;
+    }();
+    auto at =
+        std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(glyph, std::uint8_t{0}));
+    if (at != sorted.end() && at->first == glyph)
+        return at->second;
+    if (glyph == 0x00A0)
+        return 0xFF;
     return std::nullopt;
 }

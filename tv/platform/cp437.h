@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-// Code page 437, the PC's character set: every byte of a text is shown as its glyph, so that
-// no control byte from a file ever reaches the terminal.
+// Code page 437, the PC's character set: a byte of a text that is no printable UTF-8 shows as
+// its glyph, so that no control byte from a file ever reaches the terminal.
 class Cp437 {
 public:
     // The Unicode code point of the glyph of a byte (0x00 and 0xFF show as blanks).
@@ -19,7 +19,6 @@ public:
     // The VT100 alternate-character-set letter (as in terminfo's acsc) of the line-drawing
     // character closest to the glyph, 0 when there is none.
     static char acsLetter(std::uint8_t byte);
-    // The byte whose glyph a typed character is, for text entry. Never a control byte: only
-    // 0x20-0x7E and 0x80-0xFF are given; characters outside the set give nothing.
-    static std::optional<std::uint8_t> fromCodePoint(char32_t codePoint);
+    // The byte whose glyph a character is (a blank gives ' '), nothing for other characters.
+    static std::optional<std::uint8_t> byteOf(char32_t glyph);
 };

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <cwchar>
 #include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
@@ -71,6 +72,13 @@ bool codesetIsUtf8() {
     const char* codeset = nl_langinfo(CODESET);
     return codeset != nullptr &&
            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
+}
+
+void putWide(int y, int x, char32_t ch, attr_t attrs, short pair) {
+    wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
+    cchar_t wide{};
+    setcchar(&wide, text, attrs, pair, nullptr);
+    mvadd_wch(y, x, &wide);
 }
 
 // PC colour numbers (blue = 1, red = 4) in curses' order (red = 1, blue = 4).
@@ -249,18 +257,29 @@ void CursesPlatform::drawCell(int x, int y, const TScreenCell& cell) {
         if (fg & 8)
             attrs |= A_BOLD;
     }
+    const short colourPair = static_cast<short>(pair);
+    const int span = cell.wide ? 2 : 1;
     if (utf8_) {
-        wchar_t text[2] = {static_cast<wchar_t>(Cp437::codePoint(cell.glyph)), 0};
-        cchar_t wide{};
-        setcchar(&wide, text, attrs, static_cast<short>(pair), nullptr);
-        mvadd_wch(y, x, &wide);
+        char32_t ch = cell.ch;
+        // Curses moves on by the C library's width: where it differs from ours, the row
+        // would slip, so such a character shows as the replacement character.
+        if (ch >= 0x7F && wcwidth(static_cast<wchar_t>(ch)) != span)
+            ch = U'\uFFFD';
+        putWide(y, x, ch, attrs, colourPair);
+        if (ch == U'\uFFFD' && span == 2)
+            putWide(y, x + 1, U' ', attrs, colourPair);
         return;
     }
-    char acs = Cp437::acsLetter(cell.glyph);
-    chtype ch =
-        acs != 0 ? NCURSES_ACS(acs)
-                 : static_cast<chtype>(static_cast<unsigned char>(Cp437::asciiStandIn(cell.glyph)));
-    mvaddch(y, x, ch | attrs | static_cast<chtype>(COLOR_PAIR(pair)));
+    chtype ch = '?';
+    if (auto byte = Cp437::byteOf(cell.ch)) {
+        char acs = Cp437::acsLetter(*byte);
+        ch = acs != 0 ? NCURSES_ACS(acs)
+                      : static_cast<chtype>(static_cast<unsigned char>(Cp437::asciiStandIn(*byte)));
+    }
+    const chtype colour = attrs | static_cast<chtype>(COLOR_PAIR(pair));
+    mvaddch(y, x, ch | colour);
+    if (span == 2)
+        mvaddch(y, x + 1, static_cast<chtype>('?') | colour);
 }
 
 void CursesPlatform::placeCursor() {

@@ -44,6 +44,16 @@ void setKey(TEvent& ev, std::uint16_t code, std::uint8_t ch, std::uint16_t state
     ev.keyDown.keyCode = code;
     ev.keyDown.charCode = ch;
     ev.keyDown.controlKeyState = state;
+    if (code == ch && ch >= 0x20 && ch < 0x7F)
+        ev.keyDown.character = ch;
+}
+
+// A typed character past ASCII: no PC key code, only the character.
+void setCharacter(TEvent& ev, char32_t code) {
+    ev = TEvent{};
+    ev.what = evKeyDown;
+    ev.keyDown.keyCode = kbNoKey;
+    ev.keyDown.character = code;
 }
 
 constexpr std::array<std::uint16_t, 12> plainF = {kbF1, kbF2, kbF3, kbF4,  kbF5,  kbF6,
@@ -499,20 +509,21 @@ KeyDecoder::Step KeyDecoder::parseSs3(std::string_view in, bool timedOut, TEvent
 
 KeyDecoder::Step KeyDecoder::parseText(std::string_view in, bool timedOut, TEvent& ev) {
     auto first = static_cast<std::uint8_t>(in[0]);
+    if (first < 0x80) {
+        setKey(ev, first, first, 0);
+        return {Outcome::Event, 1};
+    }
     char32_t code = first;
     std::size_t length = 1;
-    if (first >= 0x80 && utf8Input_) {
+    if (utf8Input_) {
         Step step = decodeUtf8(in, timedOut, code);
         if (step.outcome != Outcome::Event)
             return step;
         length = step.used;
-    } else if (first >= 0x80 && first < 0xA0) {
-        return {Outcome::Ignored, 1}; // C1 controls of an 8-bit terminal
     }
-    auto byte = Cp437::fromCodePoint(code);
-    if (!byte)
-        return {Outcome::Ignored, length};
-    setKey(ev, *byte, *byte, 0);
+    if (code < 0xA0)
+        return {Outcome::Ignored, length}; // C1 controls, also those of an 8-bit terminal
+    setCharacter(ev, code);
     return {Outcome::Event, length};
 }
 

@@ -8,7 +8,7 @@
 
 // Turns the bytes a terminal sends into key and mouse events. Knows the xterm-style sequences
 // (CSI and SS3, with the modifier parameter even where terminfo lacks it), Alt as an ESC prefix,
-// SGR and X10 mouse reports, UTF-8 text (mapped to code page 437) and the PC key codes of
+// SGR and X10 mouse reports, UTF-8 text (as Unicode characters) and the PC key codes of
 // tv/keys.h. Time is passed in, so that a lone Esc and double clicks are decided without a clock.
 class KeyDecoder {
 public:

@@ -1,7 +1,8 @@
 #include "tv/platform/memory_platform.h"
 
 #include "tv/commands.h"
-#include "tv/platform/cp437.h"
+#include "tv/keys.h"
+#include "tv/platform/utf8.h"
 
 #include <algorithm>
 
@@ -73,13 +74,36 @@ void MemoryPlatform::pushKey(std::uint16_t keyCode, std::uint16_t modifiers) {
     e.keyDown.keyCode = keyCode;
     e.keyDown.charCode = static_cast<std::uint8_t>(keyCode & 0xFF);
     e.keyDown.controlKeyState = modifiers;
+    if (keyCode >= 0x20 && keyCode < 0x7F) {
+        e.keyDown.character = keyCode;
+    }
     pushEvent(e);
 }
 
 void MemoryPlatform::pushText(const std::string& text) {
-    for (char c : text) {
-        pushKey(static_cast<std::uint8_t>(c));
+    std::string_view rest(text);
+    while (!rest.empty()) {
+        char32_t code = 0;
+        int length = Utf8::decode(rest, code);
+        if (length <= 0) {
+            code = static_cast<unsigned char>(rest[0]);
+            length = 1;
+        }
+        pushCharacter(code);
+        rest.remove_prefix(static_cast<std::size_t>(length));
     }
+}
+
+void MemoryPlatform::pushCharacter(char32_t character) {
+    if (character < 0x80) {
+        pushKey(static_cast<std::uint16_t>(character));
+        return;
+    }
+    TEvent e;
+    e.what = evKeyDown;
+    e.keyDown.keyCode = kbNoKey;
+    e.keyDown.character = character;
+    pushEvent(e);
 }
 
 void MemoryPlatform::pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons,
@@ -145,10 +169,13 @@ std::string MemoryPlatform::rowText(int y, int x, int count) const {
     if (y < 0 || y >= size_.y) {
         return out;
     }
+    const TScreenCell* row = &grid_[static_cast<std::size_t>(y * size_.x)];
     int end = count < 0 ? size_.x : std::min(size_.x, x + count);
     for (int col = std::max(0, x); col < end; ++col) {
-        std::uint8_t g = grid_[static_cast<std::size_t>(y * size_.x + col)].glyph;
-        out += g >= 0x20 && g < 0x7F ? std::string(1, static_cast<char>(g)) : Cp437::utf8(g);
+        TScreenCell cell = shownCell(row, size_.x, col);
+        if (cell.ch != TScreenCell::rightHalf) {
+            Utf8::append(out, cell.ch);
+        }
     }
     return out;
 }
@@ -164,18 +191,17 @@ std::string MemoryPlatform::rectText(int x, int y, int w, int h) const {
     return out;
 }
 
-const TScreenCell& MemoryPlatform::cellAt(int x, int y) const {
-    static const TScreenCell outside{};
+TScreenCell MemoryPlatform::cellAt(int x, int y) const {
     if (x < 0 || y < 0 || x >= size_.x || y >= size_.y) {
-        return outside;
+        return TScreenCell{};
     }
-    return grid_[static_cast<std::size_t>(y * size_.x + x)];
+    return shownCell(&grid_[static_cast<std::size_t>(y * size_.x)], size_.x, x);
 }
 
 std::uint8_t MemoryPlatform::attrAt(int x, int y) const {
     return cellAt(x, y).attr;
 }
 
-std::uint8_t MemoryPlatform::glyphAt(int x, int y) const {
-    return cellAt(x, y).glyph;
+char32_t MemoryPlatform::charAt(int x, int y) const {
+    return cellAt(x, y).ch;
 }

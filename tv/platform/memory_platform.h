@@ -40,8 +40,11 @@ public:
     void pushEvent(const TEvent& event);
     // A key: a kb* code (a printable character is its own code) with modifier flags.
     void pushKey(std::uint16_t keyCode, std::uint16_t modifiers = 0);
-    // Each byte of text as a typed character.
+    // The characters of a UTF-8 text as typed keys (a byte that is no UTF-8 as the Latin-1
+    // character that it would be).
     void pushText(const std::string& text);
+    // A typed character: ASCII as its key code, others as a Unicode key.
+    void pushCharacter(char32_t character);
     void pushMouseDown(TPoint where, std::uint8_t buttons = mbLeftButton, std::uint16_t flags = 0);
     void pushMouseUp(TPoint where, std::uint8_t buttons = mbLeftButton);
     void pushMouseMove(TPoint where, std::uint8_t buttons = mbLeftButton);
@@ -55,14 +58,17 @@ public:
     void pushAction(std::function<void()> fn);
     std::size_t pendingEvents() const { return steps_.size(); }
 
-    // Reading the screen back
-    // The glyphs of row y from column x (count -1: to the end), as UTF-8 of the CP437 glyphs.
+    // Reading the screen back, as a terminal shows it: a wide character whose other half was
+    // drawn over is a blank (tv/platform/screen_cell.h).
+    // The characters of row y from column x (count -1: to the end), in UTF-8; a wide character
+    // is given once, at its left cell.
     std::string rowText(int y, int x = 0, int count = -1) const;
     // The rows of a rectangle, joined with '\n'.
     std::string rectText(int x, int y, int w, int h) const;
     std::uint8_t attrAt(int x, int y) const;
-    std::uint8_t glyphAt(int x, int y) const;
-    const TScreenCell& cellAt(int x, int y) const;
+    // The character of a cell (TScreenCell::rightHalf for the right cell of a wide one).
+    char32_t charAt(int x, int y) const;
+    TScreenCell cellAt(int x, int y) const;
     TPoint cursorPosition() const { return cursor_; }
     bool cursorVisible() const { return cursorVisible_; }
     bool cursorBlock() const { return cursorBlock_; }

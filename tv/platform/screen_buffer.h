@@ -22,17 +22,28 @@ public:
     void invalidate() { allChanged_ = true; }
 
     // Calls send(x, y, cell) for every cell that differs from what the terminal shows, row by
-    // row, and counts them as shown. Returns how many were sent.
+    // row, and counts them as shown. Returns how many were sent. A whole wide character is
+    // sent once, at its left cell, when either half changed; a half whose other half was drawn
+    // over is sent as a blank (tv/platform/screen_cell.h).
     template <typename Send>
     int sendChanges(Send&& send) {
         int sent = 0;
         for (int y = 0; y < size_.y; ++y) {
+            const TScreenCell* row = &wanted_[index(0, y)];
+            TScreenCell* shownRow = &shown_[index(0, y)];
             for (int x = 0; x < size_.x; ++x) {
-                std::size_t i = index(x, y);
-                if (allChanged_ || wanted_[i] != shown_[i]) {
-                    send(x, y, wanted_[i]);
-                    shown_[i] = wanted_[i];
+                const TScreenCell cell = shownCell(row, size_.x, x);
+                const bool wide = cell.wide;
+                if (allChanged_ || cell != shownRow[x] || (wide && row[x + 1] != shownRow[x + 1])) {
+                    send(x, y, cell);
+                    shownRow[x] = cell;
+                    if (wide) {
+                        shownRow[x + 1] = row[x + 1];
+                    }
                     ++sent;
+                }
+                if (wide) {
+                    ++x;
                 }
             }
         }
