@@ -133,7 +133,9 @@ double microsecondsPerKey(const std::vector<std::string>& lines, int columns, in
 
 } // namespace
 
-int main() {
+// An argument "ascii" or "utf8" runs that text alone (for a profiler).
+int main(int argc, char** argv) {
+    const std::string only = argc > 1 ? argv[1] : "";
     const std::vector<std::string> asciiWords = {
         "Hello",  "there,", "the",     "meeting", "moves", "to",      "Thursday", "at",
         "10:30.", "Please", "bring",   "the",     "notes", "from",    "last",     "week;",
@@ -148,7 +150,11 @@ int main() {
     const auto utf8 = makeLines(utf8Words, 97);
     std::printf("screen %dx%d, %d keys per run, best of %d runs\n", columns, rows, keysPerRun,
                 runs);
-    std::printf("ascii: %.2f us CPU per key\n", microsecondsPerKey(ascii, columns, rows));
-    std::printf("utf8:  %.2f us CPU per key\n", microsecondsPerKey(utf8, columns, rows));
+    if (only.empty() || only == "ascii") {
+        std::printf("ascii: %.2f us CPU per key\n", microsecondsPerKey(ascii, columns, rows));
+    }
+    if (only.empty() || only == "utf8") {
+        std::printf("utf8:  %.2f us CPU per key\n", microsecondsPerKey(utf8, columns, rows));
+    }
     return 0;
 }

@@ -15,7 +15,8 @@ constexpr std::uint16_t evMouseWheel = 0x0020;
 constexpr std::uint16_t evCommand = 0x0100;
 constexpr std::uint16_t evBroadcast = 0x0200;
 
-constexpr std::uint16_t evMouse = evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel;
+constexpr std::uint16_t evMouse =
+    evMouseDown | evMouseUp | evMouseMove | evMouseAuto | evMouseWheel;
 constexpr std::uint16_t evKeyboard = evKeyDown;
 constexpr std::uint16_t evMessage = 0xFF00;
 

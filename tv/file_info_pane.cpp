@@ -65,14 +65,12 @@ void TFileInfoPane::draw() {
     const auto color = static_cast<std::uint8_t>(getColor(1));
     TDrawBuffer b;
     b.moveChar(0, ' ', color, size.x);
-    b.moveStr(1,
-              std::string_view(path_).substr(0, static_cast<std::size_t>(std::max(0, size.x - 2))),
-              color);
+    b.moveStr(1, path_, color, size.x - 2);
     writeLine(0, 0, size.x, 1, b);
     b.moveChar(0, ' ', color, size.x);
     if (entry_) {
         const std::string name = entry_->shownName();
-        b.moveStr(nameColumn, std::string_view(name).substr(0, nameWidth), color);
+        b.moveStr(nameColumn, name, color, nameWidth);
         if (!entry_->isDirectory) {
             b.moveStr(sizeColumn, std::to_string(entry_->size), color);
         }

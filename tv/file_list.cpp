@@ -1,8 +1,11 @@
 #include "tv/file_list.h"
 
+#include "tv/cell_text.h"
+#include "tv/char_width.h"
 #include "tv/directory_listing.h"
 #include "tv/group.h"
 #include "tv/keys.h"
+#include "tv/platform/utf8.h"
 #include "tv/wildcard.h"
 
 #include <algorithm>
@@ -79,22 +82,25 @@ int TFileList::findPrefix(std::string_view prefix, bool directories) const {
 }
 
 bool TFileList::search(const TEvent& event) {
-    const unsigned char c = event.keyDown.charCode;
     const std::uint16_t key = event.keyDown.keyCode;
     if (key == kbBack) {
         if (!searchText_.empty()) {
-            searchText_.pop_back();
+            searchText_.erase(previousCharStart(searchText_, searchText_.size()));
         }
         return true;
     }
-    const bool plain = c > ' ' && key == c && !(event.keyDown.controlKeyState & kbAltShift);
+    char32_t c = event.keyDown.character;
+    if (c == 0 && key == event.keyDown.charCode && key > ' ' && key < 0x7F) {
+        c = key;
+    }
+    const bool plain = c > ' ' && charWidth(c) > 0 && !(event.keyDown.controlKeyState & kbAltShift);
     if (!plain) {
         return false;
     }
     if (searchText_.empty()) {
         searchDirectories_ = (event.keyDown.controlKeyState & kbShift) != 0 || c == '.';
     }
-    const std::string candidate = searchText_ + static_cast<char>(c);
+    const std::string candidate = searchText_ + Utf8::encode(c);
     int found = findPrefix(candidate, searchDirectories_);
     if (found < 0) {
         // Terminals seldom report Shift with a letter, so the other kind is tried as well.

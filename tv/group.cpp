@@ -202,9 +202,8 @@ void TGroup::compose(const TRect& area) {
         return;
     }
     for (int y = r.a.y; y < r.b.y; ++y) {
-        for (int x = r.a.x; x < r.b.x; ++x) {
-            cells_[static_cast<std::size_t>(y * size.x + x)] = TScreenCell{' ', 0x07};
-        }
+        auto row = cells_.begin() + y * size.x;
+        std::fill(row + r.a.x, row + r.b.x, TScreenCell{});
     }
     for (auto it = views_.rbegin(); it != views_.rend(); ++it) {
         if ((*it)->state & sfVisible) {
@@ -216,11 +215,10 @@ void TGroup::compose(const TRect& area) {
 void TGroup::composeChild(const TView& child, const TRect& area) {
     TRect inside = child.getBounds();
     inside.intersect(area);
-    for (int y = inside.a.y; y < inside.b.y; ++y) {
-        for (int x = inside.a.x; x < inside.b.x; ++x) {
-            cells_[static_cast<std::size_t>(y * size.x + x)] =
-                *child.cellAt(x - child.origin.x, y - child.origin.y);
-        }
+    for (int y = inside.a.y; y < inside.b.y && inside.a.x < inside.b.x; ++y) {
+        const TScreenCell* from = child.cellAt(inside.a.x - child.origin.x, y - child.origin.y);
+        std::copy(from, from + inside.width(),
+                  &cells_[static_cast<std::size_t>(y * size.x + inside.a.x)]);
     }
     if ((child.state & sfShadow) == 0 || !showShadows) {
         return;

@@ -1,5 +1,6 @@
 #include "tv/history_viewer.h"
 
+#include "tv/cell_text.h"
 #include "tv/history_store.h"
 #include "tv/keys.h"
 #include "tv/scroll_bar.h"
@@ -54,7 +55,7 @@ int THistoryViewer::historyWidth() const {
     int width = 0;
     const THistoryStore& store = THistoryStore::shared();
     for (int i = 0, n = store.count(historyId); i < n; ++i) {
-        width = std::max(width, static_cast<int>(store.at(historyId, i).size()));
+        width = std::max(width, cellWidth(store.at(historyId, i)));
     }
     return width;
 }

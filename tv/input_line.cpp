@@ -1,6 +1,9 @@
 #include "tv/input_line.h"
 
+#include "tv/cell_text.h"
+#include "tv/char_width.h"
 #include "tv/keys.h"
+#include "tv/platform/utf8.h"
 
 #include <algorithm>
 #include <cstring>
@@ -35,6 +38,20 @@ std::uint16_t ctrlToArrow(std::uint16_t key) {
     }
 }
 
+// The printable character that a key types, 0 for none. Keys made without one given (by a
+// program) still type their ASCII character.
+char32_t typedCharacter(const TEvent& event) {
+    const KeyDownEvent& key = event.keyDown;
+    if (key.controlKeyState & kbAltShift) {
+        return 0;
+    }
+    char32_t c = key.character;
+    if (c == 0 && key.keyCode == key.charCode && key.charCode >= 0x20 && key.charCode < 0x7F) {
+        c = key.charCode;
+    }
+    return c != 0 && charWidth(c) > 0 ? c : 0;
+}
+
 } // namespace
 
 TInputLine::TInputLine(const TRect& bounds, int aMaxLen)
@@ -60,7 +77,16 @@ void TInputLine::setData(void* record) {
 }
 
 void TInputLine::setText(std::string_view value) {
-    data.assign(value.substr(0, static_cast<std::size_t>(capacity())));
+    // Cut after the last whole character that fits.
+    std::size_t fits = 0;
+    while (fits < value.size()) {
+        std::size_t next = fits + static_cast<std::size_t>(shownCharAt(value, fits).length);
+        if (next > static_cast<std::size_t>(capacity())) {
+            break;
+        }
+        fits = next;
+    }
+    data.assign(value.substr(0, fits));
     curPos = std::min(curPos, length());
     selStart = selEnd = 0;
     firstPos = 0;
@@ -68,20 +94,48 @@ void TInputLine::setText(std::string_view value) {
     drawView();
 }
 
+int TInputLine::nextPos(int pos) const {
+    if (pos >= length()) {
+        return length();
+    }
+    return pos + shownCharAt(data, static_cast<std::size_t>(pos)).length;
+}
+
+int TInputLine::prevPos(int pos) const {
+    if (pos <= 0) {
+        return 0;
+    }
+    return static_cast<int>(previousCharStart(data, static_cast<std::size_t>(pos)));
+}
+
+int TInputLine::cellsBetween(int from, int to) const {
+    if (to <= from) {
+        return 0;
+    }
+    return cellWidth(std::string_view(data).substr(static_cast<std::size_t>(from),
+                                                   static_cast<std::size_t>(to - from)));
+}
+
+int TInputLine::posAtCell(int from, int cells) const {
+    return from + static_cast<int>(bytesFittingCells(
+                      std::string_view(data).substr(static_cast<std::size_t>(from)), cells));
+}
+
 bool TInputLine::canScroll(int delta) const {
     if (delta < 0) {
         return firstPos > 0;
     }
-    return length() - firstPos + 2 > size.x;
+    return cellsBetween(firstPos, length()) + 2 > size.x;
 }
 
 void TInputLine::draw() {
     const auto color = static_cast<std::uint8_t>(getColor((state & sfFocused) ? 2 : 1));
     TDrawBuffer b;
     b.moveChar(0, ' ', color, size.x);
+    const int room = std::max(0, size.x - 2);
     if (firstPos < length()) {
-        const std::string_view shown(data.data() + firstPos, data.size() - firstPos);
-        b.moveStr(1, shown.substr(0, static_cast<std::size_t>(std::max(0, size.x - 2))), color);
+        b.moveStr(1, std::string_view(data).substr(static_cast<std::size_t>(firstPos)), color,
+                  room);
     }
     if (canScroll(1)) {
         b.moveChar(size.x - 1, glyphRightArrow, static_cast<std::uint8_t>(getColor(4)), 1);
@@ -90,24 +144,39 @@ void TInputLine::draw() {
         b.moveChar(0, glyphLeftArrow, static_cast<std::uint8_t>(getColor(4)), 1);
     }
     if (state & sfSelected) {
-        const int left = std::max(0, selStart - firstPos);
-        const int right = std::min(size.x - 2, selEnd - firstPos);
+        const int left = cellsBetween(firstPos, selStart);
+        const int right = std::min(room, cellsBetween(firstPos, selEnd));
         for (int i = left; i < right; ++i) {
             b.putAttribute(i + 1, static_cast<std::uint8_t>(getColor(3)));
         }
     }
     writeLine(0, 0, size.x, size.y, b);
-    setCursor(curPos - firstPos + 1, 0);
+    setCursor(cellsBetween(firstPos, curPos) + 1, 0);
 }
 
 const TPalette& TInputLine::getPalette() const {
     return inputLinePalette;
 }
 
+// The cursor stays in view, and the text is not scrolled further than its end needs: a text
+// that got shorter (a selection typed over, say) shows from its start again.
 void TInputLine::adjustFirst() {
-    firstPos = std::min(firstPos, curPos);
-    firstPos = std::max(firstPos, curPos - size.x + 2);
-    firstPos = std::max(0, firstPos);
+    const int room = std::max(0, size.x - 2);
+    firstPos = std::clamp(firstPos, 0, curPos);
+    for (int cells = cellsBetween(firstPos, curPos); cells > room && firstPos < curPos;) {
+        const int next = nextPos(firstPos);
+        cells -= cellsBetween(firstPos, next);
+        firstPos = next;
+    }
+    for (int cells = cellsBetween(firstPos, length()); firstPos > 0;) {
+        const int previous = prevPos(firstPos);
+        const int wider = cells + cellsBetween(previous, firstPos);
+        if (wider > room) {
+            break;
+        }
+        cells = wider;
+        firstPos = previous;
+    }
 }
 
 void TInputLine::deleteSelect() {
@@ -118,19 +187,22 @@ void TInputLine::deleteSelect() {
     selStart = selEnd = 0;
 }
 
-void TInputLine::insertChar(char c) {
+void TInputLine::insertText(std::string_view text) {
     if (state & sfCursorIns) {
         // Overwriting takes the character under the cursor, unless a selection goes instead.
         if (selStart == selEnd && curPos < length()) {
             selStart = curPos;
-            selEnd = curPos + 1;
+            selEnd = nextPos(curPos);
         }
     }
-    deleteSelect();
-    if (length() < capacity()) {
-        data.insert(data.begin() + curPos, c);
-        ++curPos;
+    // A character that does not fit whole is dropped, and with it the key: nothing changes.
+    const int after = length() - (selEnd - selStart) + static_cast<int>(text.size());
+    if (after > capacity()) {
+        return;
     }
+    deleteSelect();
+    data.insert(static_cast<std::size_t>(curPos), text);
+    curPos += static_cast<int>(text.size());
 }
 
 void TInputLine::selectAll(bool enable) {
@@ -150,9 +222,13 @@ void TInputLine::setState(std::uint16_t aState, bool enable) {
     }
 }
 
+// The character under the pointer; left of the text, the one before the first shown.
 int TInputLine::mousePos(const TEvent& event) const {
-    const TPoint local = makeLocal(event.mouse.where);
-    return std::clamp(local.x - 1 + firstPos, 0, length());
+    const int cell = makeLocal(event.mouse.where).x - 1;
+    if (cell < 0) {
+        return prevPos(firstPos);
+    }
+    return posAtCell(firstPos, cell);
 }
 
 // A press on an arrow scrolls that way while held; elsewhere it places the cursor and a drag
@@ -163,9 +239,9 @@ void TInputLine::trackMouse(TEvent& event) {
         const int delta = x <= 0 ? -1 : 1;
         do {
             if (event.what != evMouseMove && canScroll(delta)) {
-                firstPos += delta;
-                curPos = std::clamp(curPos, firstPos, std::max(firstPos, firstPos + size.x - 2));
-                curPos = std::min(curPos, length());
+                firstPos = delta < 0 ? prevPos(firstPos) : nextPos(firstPos);
+                curPos = std::max(curPos, firstPos);
+                curPos = std::min(curPos, posAtCell(firstPos, std::max(0, size.x - 2)));
                 drawView();
             }
         } while (mouseEvent(event, evMouseMove | evMouseAuto));
@@ -181,9 +257,9 @@ void TInputLine::trackMouse(TEvent& event) {
         if (event.what == evMouseAuto) {
             const int local = makeLocal(event.mouse.where).x;
             if (local <= 0 && firstPos > 0) {
-                curPos = --firstPos;
+                curPos = firstPos = prevPos(firstPos);
             } else if (local >= size.x - 1 && curPos < length()) {
-                ++curPos;
+                curPos = nextPos(curPos);
             }
         }
         selStart = std::min(anchor_, curPos);
@@ -197,10 +273,10 @@ bool TInputLine::moveKey(std::uint16_t key, bool extend) {
     const int before = curPos;
     switch (key) {
     case kbLeft:
-        curPos = std::max(0, curPos - 1);
+        curPos = prevPos(curPos);
         break;
     case kbRight:
-        curPos = std::min(length(), curPos + 1);
+        curPos = nextPos(curPos);
         break;
     case kbHome:
         curPos = 0;
@@ -231,14 +307,15 @@ bool TInputLine::editKey(std::uint16_t key, const TEvent& event) {
     switch (key) {
     case kbBack:
         if (curPos > 0) {
-            data.erase(static_cast<std::size_t>(curPos - 1), 1);
-            --curPos;
+            const int start = prevPos(curPos);
+            data.erase(static_cast<std::size_t>(start), static_cast<std::size_t>(curPos - start));
+            curPos = start;
         }
         break;
     case kbDel:
         if (selStart == selEnd && curPos < length()) {
             selStart = curPos;
-            selEnd = curPos + 1;
+            selEnd = nextPos(curPos);
         }
         deleteSelect();
         break;
@@ -250,12 +327,11 @@ bool TInputLine::editKey(std::uint16_t key, const TEvent& event) {
         curPos = 0;
         break;
     default: {
-        const unsigned char c = event.keyDown.charCode;
-        const bool plain = c >= ' ' && key == c && !(event.keyDown.controlKeyState & kbAltShift);
-        if (!plain) {
+        const char32_t c = typedCharacter(event);
+        if (c == 0) {
             return false;
         }
-        insertChar(static_cast<char>(c));
+        insertText(Utf8::encode(c));
         break;
     }
     }

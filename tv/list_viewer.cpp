@@ -73,14 +73,11 @@ void TListViewer::drawItem(TDrawBuffer& b, int item, int column, int row, bool a
     }
     b.moveChar(left, ' ', color, width);
     if (item < range) {
+        // The bar counts the cells scrolled off on the left. A cell takes at most four bytes.
         const int indent = hScrollBar != nullptr ? std::max(0, hScrollBar->value) : 0;
-        std::string text(static_cast<std::size_t>(width + indent), '\0');
+        std::string text(static_cast<std::size_t>(width + indent) * 4 + 1, '\0');
         getText(text.data(), item, text.size());
-        const std::size_t length = std::strlen(text.c_str());
-        if (length > static_cast<std::size_t>(indent)) {
-            const std::string_view shown(text.data() + indent, length - indent);
-            b.moveStr(left + 1, shown.substr(0, static_cast<std::size_t>(width - 2)), color);
-        }
+        b.moveStr(left + 1, std::string_view(text.c_str()), color, width - 2, indent);
     } else if (item == 0 && range == 0) {
         b.moveStr(left + 1, "<empty>", static_cast<std::uint8_t>(getColor(1)));
     }

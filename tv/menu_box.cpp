@@ -1,5 +1,6 @@
 #include "tv/menu_box.h"
 
+#include "tv/cell_text.h"
 #include "tv/menu.h"
 #include "tv/menu_item.h"
 
@@ -30,7 +31,7 @@ TPoint TMenuBox::sizeFor(const TMenu* aMenu) {
             if (item->subMenu) {
                 w += 3;
             } else if (!item->param.empty()) {
-                w += static_cast<int>(item->param.size()) + 2;
+                w += cellWidth(item->param) + 2;
             }
             width = std::max(width, w);
         }
@@ -76,7 +77,7 @@ void TMenuBox::draw() {
             if (item->subMenu) {
                 b.moveChar(size.x - 4, submenuArrow, attr, 1);
             } else if (!item->param.empty()) {
-                int x = size.x - 3 - static_cast<int>(item->param.size());
+                int x = size.x - 3 - cellWidth(item->param);
                 b.moveStr(x, item->param, attr);
             }
         }

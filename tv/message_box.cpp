@@ -1,6 +1,7 @@
 #include "tv/message_box.h"
 
 #include "tv/button.h"
+#include "tv/cell_text.h"
 #include "tv/commands.h"
 #include "tv/desktop.h"
 #include "tv/dialog.h"
@@ -97,7 +98,7 @@ std::uint16_t messageBox(std::string_view text, std::uint16_t flags) {
         return cmCancel;
     }
     int height = boxHeight;
-    int length = static_cast<int>(text.size());
+    int length = cellWidth(text);
     if (length > 3 * textWidth) {
         height = length / textWidth + 7;
     }

@@ -1,5 +1,7 @@
 #include "tv/static_text.h"
 
+#include "tv/cell_text.h"
+
 #include <algorithm>
 
 namespace {
@@ -9,17 +11,19 @@ const TPalette staticTextPalette("\x06");
 
 constexpr char centreMark = '\x03';
 
-// The end of the first piece of `line` that fits `width`, broken after a blank when there is
-// one in reach.
-std::size_t breakAt(std::string_view line, std::size_t width) {
-    if (line.size() <= width) {
-        return line.size();
+// The end of the first piece of `line` that fits `width` cells, broken at a blank when there
+// is one in reach.
+std::size_t breakAt(std::string_view line, int width) {
+    const std::size_t fits = bytesFittingCells(line, width);
+    if (fits == line.size()) {
+        return fits;
     }
-    const std::size_t blank = line.rfind(' ', width);
+    const std::size_t blank = line.rfind(' ', fits);
     if (blank != std::string_view::npos && blank > 0) {
         return blank;
     }
-    return width;
+    // Not even one character fits: it is cut at the edge rather than lost.
+    return fits > 0 ? fits : static_cast<std::size_t>(shownCharAt(line, 0).length);
 }
 
 } // namespace
@@ -31,7 +35,7 @@ TStaticText::TStaticText(const TRect& bounds, std::string_view aText) : TView(bo
 void TStaticText::draw() {
     const auto color = static_cast<std::uint8_t>(getColor(1));
     const std::string all = getText();
-    const auto width = static_cast<std::size_t>(std::max(1, size.x));
+    const int width = std::max(1, size.x);
     std::size_t pos = 0;
     bool centred = false;
     TDrawBuffer b;
@@ -47,7 +51,7 @@ void TStaticText::draw() {
             }
             const std::size_t end = breakAt(line, width);
             const std::string_view piece = line.substr(0, end);
-            const int indent = centred ? static_cast<int>((width - piece.size()) / 2) : 0;
+            const int indent = centred ? (width - cellWidth(piece)) / 2 : 0;
             b.moveStr(indent, piece, color);
             pos += end;
             // The blank where the line broke is not carried to the next row.

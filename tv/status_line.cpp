@@ -1,5 +1,7 @@
 #include "tv/status_line.h"
 
+#include "tv/keys.h"
+
 TStatusLine::TStatusLine(const TRect& bounds, std::vector<TStatusDef> aDefs)
     : TView(bounds), defs(std::move(aDefs)) {
     options |= ofPreProcess;
@@ -62,8 +64,7 @@ void TStatusLine::drawSelect(const TStatusItem* selected) {
     std::string text = hint(helpCtx);
     if (!text.empty() && x + 2 < size.x) {
         b.moveStr(x, "\xB3 ", static_cast<std::uint8_t>(normal & 0xFF));
-        b.moveStr(x + 2, text.substr(0, static_cast<std::size_t>(size.x - x - 2)),
-                  static_cast<std::uint8_t>(normal & 0xFF));
+        b.moveStr(x + 2, text, static_cast<std::uint8_t>(normal & 0xFF), size.x - x - 2);
     }
     writeLine(0, 0, size.x, 1, b);
 }
@@ -111,7 +112,8 @@ void TStatusLine::handleEvent(TEvent& event) {
             break;
         }
         for (const auto& item : *shown) {
-            if (item.keyCode == event.keyDown.keyCode && commandEnabled(item.command)) {
+            if (item.keyCode != kbNoKey && item.keyCode == event.keyDown.keyCode &&
+                commandEnabled(item.command)) {
                 event.what = evCommand;
                 event.message.command = item.command;
                 event.message.infoPtr = nullptr;

@@ -7,6 +7,7 @@
 #include <deque>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The root of a control test: a group that stands for the application. It hands out scripted
@@ -49,9 +50,18 @@ public:
     void pressKey(std::uint16_t keyCode, std::uint16_t modifiers = 0) {
         deliver(keyEvent(keyCode, modifiers));
     }
+    // Each character of a UTF-8 text as a typed key.
     void typeText(const std::string& text) {
-        for (unsigned char c : text) {
-            pressKey(c);
+        std::string_view rest(text);
+        while (!rest.empty()) {
+            char32_t c = 0;
+            int length = Utf8::decode(rest, c);
+            if (length <= 0) {
+                c = static_cast<unsigned char>(rest[0]); // as a Latin-1 terminal would send it
+                length = 1;
+            }
+            deliver(characterEvent(c));
+            rest.remove_prefix(static_cast<std::size_t>(length));
         }
     }
     // A press now, with the rest of the gesture (moves, repeats, the release) in the script.
@@ -70,6 +80,19 @@ public:
         e.keyDown.charCode = (keyCode & 0xFF00) == 0 ? static_cast<std::uint8_t>(keyCode)
                                                      : static_cast<std::uint8_t>(keyCode & 0xFF);
         e.keyDown.controlKeyState = modifiers;
+        if (keyCode >= 0x20 && keyCode < 0x7F) {
+            e.keyDown.character = keyCode;
+        }
+        return e;
+    }
+    // A typed character: ASCII as its key, a character past ASCII as a Unicode key.
+    static TEvent characterEvent(char32_t c) {
+        if (c < 0x80) {
+            return keyEvent(static_cast<std::uint16_t>(c));
+        }
+        TEvent e;
+        e.what = evKeyDown;
+        e.keyDown.character = c;
         return e;
     }
     static TEvent mouseEvent(std::uint16_t what, TPoint where, std::uint16_t flags = 0) {

@@ -11,6 +11,7 @@
 #include "tv/history_store.h"
 #include "tv/input_line.h"
 #include "tv/keys.h"
+#include "tv/platform/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -97,10 +98,19 @@ protected:
     static TEvent key(std::uint16_t code, std::uint16_t mods = 0) {
         return ScriptedRoot::keyEvent(code, mods);
     }
+    // The characters of a UTF-8 text as typed keys.
     static std::vector<TEvent> typed(const std::string& text) {
         std::vector<TEvent> events;
-        for (unsigned char c : text) {
-            events.push_back(key(c));
+        std::string_view rest(text);
+        while (!rest.empty()) {
+            char32_t c = 0;
+            const int length = Utf8::decode(rest, c);
+            EXPECT_GT(length, 0) << "not UTF-8: " << text;
+            if (length <= 0) {
+                break;
+            }
+            events.push_back(ScriptedRoot::characterEvent(c));
+            rest.remove_prefix(static_cast<std::size_t>(length));
         }
         return events;
     }
@@ -338,6 +348,38 @@ TEST_F(FileDialogTest, TypingInTheListSearchesByPrefix) {
     EXPECT_EQ(dialog->fileList->focused, 5);
     run({key(kbHome), key('a', kbShift), key(kbEsc)});
     EXPECT_EQ(dialog->fileList->focused, 3);
+}
+
+TEST_F(FileDialogTest, Utf8NamesAreListedAsThemselvesAndFoundByTyping) {
+    file("ünïcødé.ELM");
+    file("日本語.ELM");
+    open();
+    const std::vector<std::string> expected = {"inbox.elm",  "Old.Elm",  "WORK.ELM", "ünïcødé.ELM",
+                                               "日本語.ELM", "Archive/", "sub/",     "../"};
+    EXPECT_EQ(listed(), expected);
+    const TFileList& list = *dialog->fileList;
+    EXPECT_EQ(textOf(list, 3), " ünïcødé.ELM   │" + std::string(15, ' '));
+    EXPECT_EQ(textOf(list, 4), " 日本語.ELM    │" + std::string(15, ' '));
+    // Type-ahead in the list takes characters past ASCII too.
+    run(std::vector<TEvent>{key(kbTab)} + typed("日") + std::vector<TEvent>{key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 4);
+    // Backspace takes back a whole character of the search.
+    run(std::vector<TEvent>{key(kbHome)} + typed("ü") + std::vector<TEvent>{key(kbBack)} +
+        typed("日") + std::vector<TEvent>{key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 4);
+    run(std::vector<TEvent>{key(kbHome)} + typed("ün") + std::vector<TEvent>{key(kbEsc)});
+    EXPECT_EQ(dialog->fileList->focused, 3);
+}
+
+TEST_F(FileDialogTest, ATypedUtf8NameChoosesThatFile) {
+    file("ünïcødé.ELM");
+    file("日本語.ELM");
+    for (const std::string name : {"ünïcødé.ELM", "日本語.ELM"}) {
+        open();
+        EXPECT_EQ(run(typed(name) + std::vector<TEvent>{key(kbEnter)}), cmFileOpen) << name;
+        EXPECT_EQ(dialog->fileName->text(), name);
+        EXPECT_EQ(dialog->getFileName(), top + "/" + name);
+    }
 }
 
 TEST_F(FileDialogTest, AMoveInTheListStartsTheSearchAfresh) {

@@ -10,6 +10,8 @@
 
 #include <cstring>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -265,6 +267,128 @@ TEST(InputLineOnScreenTest, TheCursorFollowsTheTextAndTurnsIntoABlockForOverwrit
     EXPECT_TRUE(app.screen.cursorBlock());
     app.screen.pushKey(kbEsc);
     EXPECT_EQ(TProgram::deskTop->execView(&dialog), cmCancel);
+}
+
+} // namespace
+
+namespace {
+
+// A line of ten columns whose buffer holds five bytes.
+class Utf8InputLineTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        line = root.insert(std::make_unique<TInputLine>(TRect(0, 0, 10, 1), 6));
+    }
+
+    ScriptedRoot root;
+    TInputLine* line = nullptr;
+};
+
+TEST_F(Utf8InputLineTest, TypedCharactersAreKeptInUtf8AndOneThatDoesNotFitWholeIsDropped) {
+    root.typeText("øé日");
+    // ø and é take two bytes each: the three of 日 do not fit in the one left.
+    EXPECT_EQ(line->text(), "\xC3\xB8\xC3\xA9");
+    EXPECT_EQ(line->curPos, 4);
+    EXPECT_EQ(textOf(*line, 0), " øé       ");
+    root.typeText("x");
+    EXPECT_EQ(line->text(), "øéx");
+    root.typeText("y");
+    EXPECT_EQ(line->text(), "øéx");
+
+    root.pressKey(kbBack);
+    root.pressKey(kbBack);
+    EXPECT_EQ(line->text(), "ø");
+    EXPECT_EQ(line->curPos, 2);
+    root.typeText("日");
+    EXPECT_EQ(line->text(), "ø日");
+    EXPECT_EQ(line->curPos, 5);
+    EXPECT_EQ(textOf(*line, 0), " ø日      ");
+    EXPECT_TRUE(line->cellAt(2, 0)->wide);
+    EXPECT_EQ(line->cellAt(3, 0)->ch, TScreenCell::rightHalf);
+
+    root.pressKey(kbHome);
+    root.pressKey(kbDel);
+    EXPECT_EQ(line->text(), "日");
+    EXPECT_EQ(line->curPos, 0);
+    root.pressKey(kbDel);
+    EXPECT_EQ(line->text(), "");
+    root.typeText("é");
+    root.pressKey(kbBack);
+    EXPECT_EQ(line->text(), "");
+    EXPECT_EQ(line->curPos, 0);
+}
+
+TEST_F(Utf8InputLineTest, TheCursorMovesOverWholeCharactersAndCountsCells) {
+    TestApp app;
+    TDialog dialog(TRect(0, 0, 30, 6), "d");
+    auto* field = dialog.insert(std::make_unique<TInputLine>(TRect(2, 2, 20, 3), 6));
+    dialog.selectNext(false);
+    std::string shown;
+    // The line starts at column 2 of the screen and row 3, its text one column further; the
+    // cursor is after ø and the two cells of 日. (When the script runs dry the program has
+    // gone idle and shown the cursor.)
+    app.screen.pushText("ø日");
+    app.screen.pushAction([&] { shown = app.screen.rowText(3, 2, 6); });
+    EXPECT_THROW(TProgram::deskTop->execView(&dialog), MemoryPlatform::ScriptExhausted);
+    EXPECT_EQ(shown, " ø日  ");
+    EXPECT_EQ(app.screen.cursorPosition(), (TPoint{6, 3}));
+    // Entering again selects all; Left ends the selection one character before the end.
+    app.screen.pushKey(kbLeft);
+    EXPECT_THROW(TProgram::deskTop->execView(&dialog), MemoryPlatform::ScriptExhausted);
+    EXPECT_EQ(field->curPos, 2);
+    EXPECT_EQ(app.screen.cursorPosition(), (TPoint{4, 3}));
+    app.screen.pushKey(kbHome);
+    app.screen.pushKey(kbRight, kbShift);
+    app.screen.pushAction([&] {
+        EXPECT_EQ(field->selStart, 0);
+        EXPECT_EQ(field->selEnd, 2);
+    });
+    app.screen.pushKey(kbEsc);
+    EXPECT_EQ(TProgram::deskTop->execView(&dialog), cmCancel);
+}
+
+TEST_F(Utf8InputLineTest, SelectionAndClicksFollowTheCells) {
+    line->setText("a日b");
+    line->selectAll(true);
+    for (int x = 1; x <= 4; ++x) {
+        EXPECT_EQ(line->cellAt(x, 0)->attr, 0x14) << x;
+    }
+    EXPECT_EQ(line->cellAt(5, 0)->attr, 0x13);
+    // Either half of 日 puts the cursor before it; the cell after it, after it.
+    for (auto [x, pos] : {std::pair{2, 1}, {3, 1}, {4, 4}, {5, 5}, {8, 5}}) {
+        root.click({x, 0});
+        EXPECT_EQ(line->curPos, pos) << x;
+    }
+}
+
+TEST_F(Utf8InputLineTest, AWideCharacterAtTheRightEdgeLeavesABlankBeforeTheArrow) {
+    TInputLine* wide = root.insert(std::make_unique<TInputLine>(TRect(0, 2, 10, 3), 20));
+    root.typeText("abcdefg日");
+    EXPECT_EQ(wide->firstPos, 1); // eight cells of text fit between the arrows
+    EXPECT_EQ(textOf(*wide, 0), "◄bcdefg日 ");
+    root.pressKey(kbHome);
+    EXPECT_EQ(textOf(*wide, 0), " abcdefg ►");
+    root.pressKey(kbEnd);
+    root.pressKey(kbLeft);
+    EXPECT_EQ(wide->curPos, 7);
+    EXPECT_EQ(textOf(*wide, 0), "◄bcdefg日 ");
+}
+
+TEST_F(Utf8InputLineTest, ControlsAndCharactersThatAreNotPrintableAreNotTyped) {
+    for (char32_t c :
+         {char32_t{0x85}, char32_t{0x202E}, char32_t{0x200B}, char32_t{0x0301}, char32_t{0x0378}}) {
+        TEvent e = ScriptedRoot::characterEvent(c);
+        line->handleEvent(e);
+        EXPECT_EQ(e.what, evKeyDown) << static_cast<unsigned>(c);
+    }
+    EXPECT_EQ(line->text(), "");
+}
+
+TEST_F(Utf8InputLineTest, ATextSetTooLongIsCutAfterAWholeCharacter) {
+    line->setText("ab日本");
+    EXPECT_EQ(line->text(), "ab日");
+    line->setText("abcd日");
+    EXPECT_EQ(line->text(), "abcd");
 }
 
 } // namespace

@@ -81,3 +81,22 @@ TEST_F(LabelTest, ADisabledControlIsNotFocusedThroughItsLabel) {
 }
 
 } // namespace
+
+namespace {
+
+// A line that shows the end of a long text: focused by its label and typed into, it shows
+// what was typed from its first column.
+TEST_F(LabelTest, TypingAfterAltLetterFocusShowsTheFirstTypedCharacter) {
+    subject->setText("a subject far longer than the twenty columns of the line");
+    to->focus();
+    root.pressKey(kbAltS);
+    ASSERT_TRUE(subject->getState(sfFocused));
+    ASSERT_GT(subject->firstPos, 0);
+    root.typeText("N");
+    EXPECT_EQ(subject->text(), "N");
+    EXPECT_EQ(textOf(*subject, 0), " N" + std::string(18, ' '));
+    root.typeText("ew");
+    EXPECT_EQ(textOf(*subject, 0), " New" + std::string(16, ' '));
+}
+
+} // namespace

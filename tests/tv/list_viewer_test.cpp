@@ -89,12 +89,16 @@ TEST_F(ListViewerTest, AnEmptyListSaysSo) {
     EXPECT_TRUE(list->focusCalls.empty());
 }
 
-TEST_F(ListViewerTest, TheTextIsAskedWithTheWidthPlusOneAsCapacity) {
+// A cell takes at most four bytes of UTF-8: the buffer holds the column's cells in any text.
+TEST_F(ListViewerTest, TheTextIsAskedWithRoomForTheColumnInUtf8) {
     makeList(1, 3);
     list->prefix = "a very long item text that does not fit ";
     list->drawView();
-    EXPECT_EQ(list->lastCapacity, 21u);
+    EXPECT_EQ(list->lastCapacity, 21u * 4 + 1);
     EXPECT_EQ(rowOf(*list, 0), " a very long item te");
+    list->prefix = "\xF0\x9D\x90\x80 日本語のテキストはここでは切られる";
+    list->drawView();
+    EXPECT_EQ(textOf(*list, 0), " 𝐀 日本語のテキスト ");
 }
 
 TEST_F(ListViewerTest, ColumnsAreDividedAndFilledTopToBottom) {
@@ -102,7 +106,7 @@ TEST_F(ListViewerTest, ColumnsAreDividedAndFilledTopToBottom) {
     EXPECT_EQ(rowOf(*list, 0), " item 0   \xB3 item 5  ");
     EXPECT_EQ(rowOf(*list, 1), " item 1   \xB3 item 6  ");
     EXPECT_EQ(rowOf(*list, 2), " item 2   \xB3         ");
-    EXPECT_EQ(list->lastCapacity, 11u);
+    EXPECT_EQ(list->lastCapacity, 11u * 4 + 1);
 }
 
 struct KeyCase {
@@ -258,7 +262,23 @@ TEST_F(ListViewerTest, TheHorizontalBarSkipsCharactersOnTheLeft) {
     h->setParams(0, 0, 10, 5, 1);
     h->setValue(3);
     EXPECT_EQ(rowOf(*l, 0), " m 0" + std::string(16, ' '));
-    EXPECT_EQ(l->lastCapacity, 24u);
+    EXPECT_EQ(l->lastCapacity, 24u * 4 + 1);
+}
+
+// The bar counts cells: a wide character cut on the left leaves a blank.
+TEST_F(ListViewerTest, TheHorizontalBarSkipsCellsOfUtf8Text) {
+    auto* h = root.insert(std::make_unique<TScrollBar>(TRect(0, 6, 20, 7)));
+    auto* l = root.insert(std::make_unique<CountingList>(TRect(0, 0, 20, 5), 1, h, nullptr));
+    l->prefix = "é日本 ";
+    l->setRange(1);
+    h->setParams(0, 0, 10, 5, 1);
+    const std::vector<std::string> expected = {" é日本 0", " 日本 0", "  本 0", " 本 0", "   0"};
+    for (int value = 0; value < 5; ++value) {
+        h->setValue(value);
+        std::string shown = textOf(*l, 0);
+        shown.erase(shown.find_last_not_of(' ') + 1);
+        EXPECT_EQ(shown, expected[static_cast<std::size_t>(value)]) << value;
+    }
 }
 
 TEST_F(ListViewerTest, AListWithoutRowsStillTakesTheFocus) {

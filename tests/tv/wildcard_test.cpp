@@ -35,7 +35,16 @@ INSTANTIATE_TEST_SUITE_P(
                                 "in\xE4\x01"
                                 "box.ELM",
                                 true},
-                      MatchCase{"\xE4*", "\xC4x", false}, MatchCase{"IN?OX.*", "inbox", true}));
+                      MatchCase{"\xE4*", "\xC4x", false}, MatchCase{"IN?OX.*", "inbox", true},
+                      // '?' is one character as shown, UTF-8 or a lone byte.
+                      MatchCase{"?.ELM", "日.ELM", true}, MatchCase{"??.ELM", "日.ELM", false},
+                      MatchCase{"?ber.txt", "über.txt", true},
+                      MatchCase{"??ber.txt",
+                                "\xFC\xC3"
+                                "ber.txt",
+                                true},
+                      MatchCase{"*本*", "日本語.ELM", true}, MatchCase{"*?.ELM", "日.ELM", true},
+                      MatchCase{"*\xA9", "\xC3\xA9", false}));
 
 TEST(WildcardTest, ManyStarsOnALongNameStillAnswer) {
     const std::string pattern(200, '*');
