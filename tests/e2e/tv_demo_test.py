@@ -8,6 +8,7 @@ import shutil
 import signal
 import sys
 import tempfile
+import unicodedata
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
@@ -30,6 +31,20 @@ def styles_of(session, y, text):
     if x < 0:
         raise AssertionError("%r is not on row %d: %r" % (text, y, line))
     return [style[:2] for _, style in row[x:x + len(text)]]
+
+
+def columns(text):
+    """The terminal columns that text takes: wide characters count two."""
+    return sum(2 if unicodedata.east_asian_width(c) in "WF" else 1 for c in text)
+
+
+def columns_before(row, text):
+    return columns(row[:row.index(text)])
+
+
+def divider_column(row, name):
+    """The column of the first divider after name in row."""
+    return columns(row[:row.index("│", row.index(name) + len(name))])
 
 
 class DemoTest(unittest.TestCase, TerminalChecks):
@@ -184,6 +199,34 @@ class DemoTest(unittest.TestCase, TerminalChecks):
         self.assert_program_owns_terminal(session)
         session.send_keys("M-x")
         session.wait_for(lambda screen: screen.rstrip().endswith("$"), what="the prompt again")
+
+    def test_file_dialog_lists_and_takes_utf8_names(self):
+        place = tempfile.mkdtemp(prefix="wq-demo-")
+        self.addCleanup(shutil.rmtree, place, ignore_errors=True)
+        names = ("ünïcødé.ELM", "日本語.ELM")
+        for name in names:
+            open(os.path.join(place, name), "w").close()
+        session = self.started("env", "-C", place)
+        for name in names:
+            session.send_keys("M-f")
+            session.wait_for("Open file", what="the File menu")
+            session.send_keys("o")
+            screen = session.wait_for("Open a file", what="the file dialog")
+            # Both names show as themselves in the list, the wide characters in two columns
+            # each, so that the divider after them stays in its column.
+            rows = screen.split("\n")
+            latin = next(r for r in rows if "ünïcødé.ELM   │" in r)
+            cjk = next(r for r in rows if "日本語.ELM    │" in r)
+            self.assertEqual(columns_before(latin, "ünïcødé.ELM"),
+                             columns_before(cjk, "日本語.ELM"), screen)
+            self.assertEqual(divider_column(latin, "ünïcødé.ELM"),
+                             divider_column(cjk, "日本語.ELM"), screen)
+            session.send_text(name)
+            session.send_keys("Enter")
+            screen = session.wait_for("You chose", what="the name chosen")
+            self.assertIn("/" + name, screen)
+            session.send_keys("Enter")
+            session.wait_for(lambda s: "You chose" not in s, what="the message box to close")
 
     def test_idle_demo_uses_no_cpu(self):
         session = self.started()
