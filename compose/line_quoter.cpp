@@ -1,5 +1,8 @@
 #include "compose/line_quoter.h"
 
+#include "tv/cell_text.h"
+#include "tv/platform/utf8.h"
+
 #include <cstddef>
 #include <string>
 
@@ -16,9 +19,14 @@ struct Character {
 };
 
 Character characterAt(std::string_view text, std::size_t pos) {
-    static_cast<void>(text);
-    static_cast<void>(pos);
-    return {1, 1};
+    const ShownChar shown = shownCharAt(text, pos);
+    // A character that is not printable shows as one glyph for each of its bytes, but its
+    // bytes still stay together.
+    char32_t code = 0;
+    const int sequence = Utf8::decode(text.substr(pos), code);
+    if (sequence > shown.length)
+        return {static_cast<std::size_t>(sequence), sequence};
+    return {static_cast<std::size_t>(shown.length), shown.width};
 }
 
 int cellsOf(std::string_view text) {

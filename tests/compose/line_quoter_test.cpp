@@ -34,6 +34,9 @@ std::string times(int n, const std::string& piece) {
 }
 
 const std::string a72 = std::string(72, 'a');
+const std::string e = "\xC3\xA9";             // é, one cell
+const std::string wide = "\xE4\xB8\xAD";      // 中, two cells
+const std::string zeroWidth = "\xE2\x80\x8B"; // shown as the glyphs of its three bytes
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, LineQuoterTest,
@@ -66,7 +69,22 @@ INSTANTIATE_TEST_SUITE_P(
                   "> " + std::string(72, ' ') + "\n> " + std::string(8, ' ') + "word\n"},
         QuoteCase{"SeventyTwoBlanksAlone", std::string(72, ' '),
                   "> " + std::string(72, ' ') + "\n> \n"},
-        QuoteCase{"AlreadyQuoted", "> earlier text", "> > earlier text\n"}),
+        QuoteCase{"AlreadyQuoted", "> earlier text", "> > earlier text\n"},
+        // Widths count cells, and a cut never falls inside a character.
+        QuoteCase{"HundredAccentedLetters", times(100, e),
+                  "> \n> " + times(72, e) + "\n> " + times(28, e) + "\n"},
+        QuoteCase{"AccentedWordsWrapLikeAscii", times(66, e) + " " + times(5, e),
+                  "> " + times(66, e) + "\n> " + times(5, e) + "\n"},
+        QuoteCase{"WideCharactersTwoCellsEach", times(40, wide),
+                  "> \n> " + times(36, wide) + "\n> " + times(4, wide) + "\n"},
+        QuoteCase{"AWideCharacterThatWouldStickOutGoesToTheNextLine", "a" + times(40, wide),
+                  "> \n> a" + times(35, wide) + "\n> " + times(5, wide) + "\n"},
+        QuoteCase{"WideWordsWrap", times(30, wide) + " " + times(6, wide),
+                  "> " + times(30, wide) + "\n> " + times(6, wide) + "\n"},
+        QuoteCase{"ANonPrintableCharacterStaysWhole", std::string(71, 'a') + zeroWidth + "b",
+                  "> \n> " + std::string(71, 'a') + "\n> " + zeroWidth + "b\n"},
+        QuoteCase{"BytesThatAreNoUtf8AreOneCellEach", std::string(100, '\xE9'),
+                  "> \n> " + std::string(72, '\xE9') + "\n> " + std::string(28, '\xE9') + "\n"}),
     [](const ::testing::TestParamInfo<QuoteCase>& info) { return std::string(info.param.name); });
 
 } // namespace
