@@ -1,0 +1,122 @@
+#include "views/body_view.h"
+
+#include "compose/reply.h"
+#include "mailbox/messages_collection.h"
+#include "views/mail_commands.h"
+#include "views/save_message.h"
+#include "views/scrolled_text.h"
+#include "views/window_placing.h"
+
+#include <optional>
+
+namespace {
+
+// Colours: 1 ordinary lines (the window's scroller text), 2 quoted lines (its frame icons).
+const TPalette bodyPalette("\x06\x03");
+
+std::optional<std::string_view> recipientOf(const std::optional<std::string>& value) {
+    if (!value) {
+        return std::nullopt;
+    }
+    return std::string_view(*value);
+}
+
+// Body line k as loaded, or null when it is not (memory ran out).
+const BodyLine* loadedLine(const MessageInfo& info, std::int32_t k) {
+    if (!info.loadedBodyLines) {
+        return nullptr;
+    }
+    const std::int64_t at = static_cast<std::int64_t>(k) - info.firstLoadedLine;
+    if (at < 0 || at >= static_cast<std::int64_t>(info.loadedBodyLines->size())) {
+        return nullptr;
+    }
+    return &(*info.loadedBodyLines)[static_cast<std::size_t>(at)];
+}
+
+} // namespace
+
+TBodyView::TBodyView(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                     std::shared_ptr<TMessagesCollection> aCollection, std::int32_t index)
+    : TMessageScroller(bounds, aHScrollBar, aVScrollBar, std::move(aCollection), index, wkMessage) {
+    showMessage(current);
+}
+
+TBodyView::~TBodyView() {
+    for (std::int32_t k = 0; k < collection().messageCount(); ++k) {
+        release(collection().messageAt(k));
+    }
+}
+
+const TPalette& TBodyView::getPalette() const {
+    return bodyPalette;
+}
+
+TPoint TBodyView::loadCurrent() {
+    collection().loadBodyLines(current, 0, size.y);
+    const MessageInfo& info = collection().messageAt(current);
+    if (!info.loadedBodyLines) {
+        return {static_cast<int>(outOfMemoryLine.size()), 1};
+    }
+    return {info.bodyWidth, info.bodyLineCount};
+}
+
+void TBodyView::release(MessageInfo& info) {
+    info.releaseBodyLines();
+}
+
+void TBodyView::draw() {
+    collection().loadBodyLines(current, delta.y, delta.y + size.y);
+    const MessageInfo& info = collection().messageAt(current);
+    const auto normal = static_cast<std::uint8_t>(getColor(1));
+    const auto quoted = static_cast<std::uint8_t>(getColor(2));
+    TDrawBuffer b;
+    for (int row = 0; row < size.y; ++row) {
+        const std::int32_t k = delta.y + row;
+        if (k < info.bodyLineCount) {
+            const BodyLine* line = loadedLine(info, k);
+            const std::uint8_t color = line != nullptr && line->quoted ? quoted : normal;
+            b.moveChar(0, ' ', color, size.x);
+            moveScrolledText(b, line != nullptr ? std::string_view(line->text) : outOfMemoryLine,
+                             delta.x, size.x, color);
+        } else {
+            b.moveChar(0, ' ', normal, size.x);
+        }
+        writeLine(0, row, size.x, 1, b);
+    }
+}
+
+bool TBodyView::handleCommand(std::uint16_t command) {
+    const MessageInfo& info = collection().messageAt(current);
+    switch (command) {
+    case cmReply:
+        replyToMessage(collection(), current, recipientOf(info.replyTo));
+        return true;
+    case cmReplyToSender:
+        replyToMessage(collection(), current, recipientOf(info.sender));
+        return true;
+    case cmReplyToAuthor:
+        replyToMessage(collection(), current, recipientOf(info.from));
+        return true;
+    case cmOverview:
+        bringUpWindow(*this, wkMessage, wkOverview, sharedCollection(), current);
+        return true;
+    case cmHeader:
+        bringUpWindow(*this, wkMessage, wkHeader, sharedCollection(), current);
+        return true;
+    case cmSave:
+        saveMessage(collection(), current);
+        return true;
+    case cmSaveQuoted:
+        saveMessageQuoted(collection(), current);
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TBodyView::handleEvent(TEvent& event) {
+    TMessageScroller::handleEvent(event);
+    if (event.what == evCommand && handleCommand(event.message.command)) {
+        clearEvent(event);
+    }
+}

@@ -1,0 +1,73 @@
+#include "views/head_view.h"
+
+#include "mailbox/messages_collection.h"
+#include "views/mail_commands.h"
+#include "views/scrolled_text.h"
+#include "views/window_placing.h"
+
+#include <algorithm>
+
+THeadView::THeadView(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                     std::shared_ptr<TMessagesCollection> aCollection, std::int32_t index)
+    : TMessageScroller(bounds, aHScrollBar, aVScrollBar, std::move(aCollection), index, wkHeader) {
+    showMessage(current);
+}
+
+THeadView::~THeadView() {
+    for (std::int32_t k = 0; k < collection().messageCount(); ++k) {
+        release(collection().messageAt(k));
+    }
+}
+
+TPoint THeadView::loadCurrent() {
+    collection().loadHeaderLines(current);
+    const MessageInfo& info = collection().messageAt(current);
+    if (!info.loadedHeaderLines) {
+        return {static_cast<int>(outOfMemoryLine.size()), 1};
+    }
+    int widest = 0;
+    for (const std::string& line : *info.loadedHeaderLines) {
+        widest = std::max(widest, shownWidth(line));
+    }
+    return {widest, info.headerLineCount};
+}
+
+void THeadView::release(MessageInfo& info) {
+    info.releaseHeaderLines();
+}
+
+void THeadView::draw() {
+    collection().loadHeaderLines(current);
+    const MessageInfo& info = collection().messageAt(current);
+    const auto color = static_cast<std::uint8_t>(getColor(1));
+    TDrawBuffer b;
+    for (int row = 0; row < size.y; ++row) {
+        const std::int32_t k = delta.y + row;
+        b.moveChar(0, ' ', color, size.x);
+        if (k < info.headerLineCount) {
+            std::string_view text = outOfMemoryLine;
+            if (info.loadedHeaderLines) {
+                // A file that ended inside the header leaves its last rows blank.
+                const auto& lines = *info.loadedHeaderLines;
+                const auto at = static_cast<std::size_t>(k);
+                text = at < lines.size() ? std::string_view(lines[at]) : std::string_view();
+            }
+            moveScrolledText(b, text, delta.x, size.x, color);
+        }
+        writeLine(0, row, size.x, 1, b);
+    }
+}
+
+void THeadView::handleEvent(TEvent& event) {
+    TMessageScroller::handleEvent(event);
+    if (event.what != evCommand) {
+        return;
+    }
+    if (event.message.command == cmOverview) {
+        bringUpWindow(*this, wkHeader, wkOverview, sharedCollection(), current);
+        clearEvent(event);
+    } else if (event.message.command == cmViewMessage) {
+        bringUpWindow(*this, wkHeader, wkMessage, sharedCollection(), current);
+        clearEvent(event);
+    }
+}

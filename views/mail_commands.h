@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstdint>
+
+// The program's commands, shared by the menus, the status line and the handlers.
+constexpr std::uint16_t cmAbout = 100;
+constexpr std::uint16_t cmOpenMailbox = 200;
+constexpr std::uint16_t cmSendMail = 201;
+constexpr std::uint16_t cmReply = 202;
+constexpr std::uint16_t cmReplyToSender = 203;
+constexpr std::uint16_t cmReplyToAuthor = 204;
+constexpr std::uint16_t cmOverview = 205;
+constexpr std::uint16_t cmHeader = 206;
+constexpr std::uint16_t cmViewMessage = 207;
+constexpr std::uint16_t cmSave = 209;
+constexpr std::uint16_t cmSaveQuoted = 210;
+
+// Broadcasts among the windows of the open mailboxes.
+// A view moved to another message; infoPtr is a SelectionNotice.
+constexpr std::uint16_t cmMessageSelected = 2000;
+// Who shows one kind of window for a mailbox; infoPtr is a WindowQuery.
+constexpr std::uint16_t cmFindMailboxWindow = 2001;

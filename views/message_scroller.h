@@ -1,0 +1,43 @@
+#pragma once
+
+#include "tv/scroller.h"
+#include "views/messages_collection_user.h"
+
+class MessageInfo;
+
+// What the body view and the header view share: a scroller over the lines of the mailbox's
+// current message that follows the other views' notices, answers the window query for its
+// kind, and steps to the previous or next message with Ctrl-Left and Ctrl-Right.
+class TMessageScroller : public TScroller, public TMessagesCollectionUser {
+public:
+    void handleEvent(TEvent& event) override;
+    // Draws at every change of a bar, also one that leaves the position as it was.
+    void scrollDraw() override;
+    // Brings the bars in line with the limit whenever the view is shown or activated.
+    void setState(std::uint16_t aState, bool enable) override;
+
+    // Shows message i from its first line and column; the first call always loads.
+    void showMessage(std::int32_t i);
+    void announceSelection();
+
+    std::int32_t current = 0;
+
+protected:
+    TMessageScroller(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* aVScrollBar,
+                     std::shared_ptr<TMessagesCollection> aCollection, std::int32_t index,
+                     WindowKind aKind);
+
+    // Loads what the view shows of message `current` and gives the area to scroll over.
+    virtual TPoint loadCurrent() = 0;
+    // Frees what the view loaded of a message.
+    virtual void release(MessageInfo& info) = 0;
+
+private:
+    bool step(int by);
+
+    WindowKind kind_;
+    bool mustReload_ = true;
+};
+
+// What a view shows on every row that has a line when memory ran out while loading it.
+inline constexpr std::string_view outOfMemoryLine = "--- out of memory ---";

@@ -1,0 +1,47 @@
+#include "views/messages_collection_user.h"
+
+#include "mailbox/messages_collection.h"
+#include "tv/desktop.h"
+#include "tv/program.h"
+#include "views/mail_commands.h"
+#include "views/selection_notice.h"
+
+TMessagesCollectionUser::TMessagesCollectionUser(std::shared_ptr<TMessagesCollection> aCollection)
+    : messages(std::move(aCollection)) {
+    ++messages->useCount;
+}
+
+TMessagesCollectionUser::~TMessagesCollectionUser() {
+    --messages->useCount;
+}
+
+std::int32_t TMessagesCollectionUser::shownIndex(std::int32_t index) const {
+    return index >= 0 && index < messages->messageCount() ? index : 0;
+}
+
+void TMessagesCollectionUser::announce(TView* sender, std::int32_t index) const {
+    SelectionNotice notice{messages.get(), sender, index};
+    message(TProgram::deskTop, evBroadcast, cmMessageSelected, &notice);
+}
+
+const SelectionNotice* TMessagesCollectionUser::noticeFor(const TEvent& event,
+                                                          const TView* self) const {
+    if (event.what != evBroadcast || event.message.command != cmMessageSelected ||
+        event.message.infoPtr == nullptr) {
+        return nullptr;
+    }
+    const auto* notice = static_cast<const SelectionNotice*>(event.message.infoPtr);
+    if (notice->sender == self || notice->collection != messages.get()) {
+        return nullptr;
+    }
+    return notice;
+}
+
+bool TMessagesCollectionUser::isQueryFor(const TEvent& event, WindowKind kind) const {
+    if (event.what != evBroadcast || event.message.command != cmFindMailboxWindow ||
+        event.message.infoPtr == nullptr) {
+        return false;
+    }
+    const auto* query = static_cast<const WindowQuery*>(event.message.infoPtr);
+    return query->collection == messages.get() && query->kind == kind;
+}

@@ -1,0 +1,81 @@
+#include "views/short_header_view.h"
+
+#include "mailbox/messages_collection.h"
+#include "views/selection_notice.h"
+
+#include <optional>
+#include <string>
+
+namespace {
+
+constexpr int valueColumn = 6;
+constexpr std::uint8_t stripColor = 4;
+
+std::string positionRow(const MessageInfo& info, std::int32_t index, std::int32_t count) {
+    std::string row;
+    if (info.expired) {
+        row += "Expired ";
+    }
+    if (info.urgent) {
+        row += "Priority ";
+    }
+    return row + "Message: " + std::to_string(index + 1) + "/" + std::to_string(count);
+}
+
+std::string_view valueOr(const std::optional<std::string>& value, std::string_view missing) {
+    return value ? std::string_view(*value) : missing;
+}
+
+} // namespace
+
+TShortHeaderView::TShortHeaderView(const TRect& bounds,
+                                   std::shared_ptr<TMessagesCollection> aCollection,
+                                   std::int32_t index)
+    : TView(bounds), TMessagesCollectionUser(std::move(aCollection)) {
+    growMode = gfGrowHiX;
+    eventMask = evMessage;
+    current = shownIndex(index);
+}
+
+void TShortHeaderView::handleEvent(TEvent& event) {
+    TView::handleEvent(event);
+    if (const SelectionNotice* notice = noticeFor(event, this)) {
+        current = notice->index;
+        drawView();
+    }
+}
+
+void TShortHeaderView::draw() {
+    const auto color = static_cast<std::uint8_t>(getColor(stripColor));
+    const bool any = current < collection().messageCount();
+    struct Row {
+        const char* label;
+        std::string_view value;
+    };
+    std::string position;
+    Row labelled[rows - 1] = {{"Sent:", {}}, {"From:", {}}, {"Date:", {}}, {"Subj:", {}}};
+    if (any) {
+        const MessageInfo& info = collection().messageAt(current);
+        position = positionRow(info, current, collection().messageCount());
+        labelled[0].value = valueOr(info.sender, "-unknown-");
+        labelled[1].value = valueOr(info.from, "-unknown-");
+        labelled[2].value = valueOr(info.dateText, "-unknown-");
+        labelled[3].value = valueOr(info.subject, "No subject");
+    }
+    TDrawBuffer b;
+    for (int y = 0; y < size.y; ++y) {
+        b.moveChar(0, ' ', color, size.x);
+        if (y == 0) {
+            b.moveStr(0, std::string_view(position).substr(0, static_cast<std::size_t>(size.x)),
+                      color);
+        } else if (y < rows && any) {
+            const Row& row = labelled[y - 1];
+            b.moveStr(0, row.label, color);
+            if (size.x > valueColumn) {
+                b.moveStr(valueColumn, row.value.substr(0, static_cast<std::size_t>(size.x)),
+                          color);
+            }
+        }
+        writeLine(0, y, size.x, 1, b);
+    }
+}
