@@ -1,0 +1,21 @@
+#include "app/free.h"
+
+#include "app/free_memory.h"
+
+#include <string>
+
+TFree::TFree(const TRect& bounds) : TView(bounds) {}
+
+void TFree::draw() {
+    drawFigure(totalFreeMemory());
+}
+
+void TFree::drawFigure(std::uint64_t figure) {
+    const std::string digits = std::to_string(figure);
+    const int n = static_cast<int>(digits.size());
+    TDrawBuffer b;
+    const auto color = static_cast<std::uint8_t>(getColor(1));
+    b.moveChar(0, ' ', color, size.x);
+    b.moveStr(std::max(0, size.x - n), digits, color);
+    writeLine(0, 0, size.x, 1, b);
+}

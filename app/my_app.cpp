@@ -1,0 +1,113 @@
+#include "app/my_app.h"
+
+#include "app/free.h"
+#include "app/message_commands.h"
+#include "app/my_status_line.h"
+#include "app/open_mailbox.h"
+#include "compose/send_mail.h"
+#include "tv/desktop.h"
+#include "tv/keys.h"
+#include "tv/menu.h"
+#include "tv/menu_bar.h"
+#include "tv/message_box.h"
+#include "tv/sub_menu.h"
+#include "views/mail_commands.h"
+
+namespace {
+
+// The figure covers columns 60 to 79 of the menu row whatever the screen's width.
+const TRect freeViewBounds(60, 0, 80, 1);
+
+std::unique_ptr<TMenuItem> item(const char* name, std::uint16_t command, std::uint16_t key,
+                                const char* keyText) {
+    return std::make_unique<TMenuItem>(name, command, key, hcNoContext, keyText);
+}
+
+std::unique_ptr<TSubMenu> fileMenu() {
+    auto menu = std::make_unique<TSubMenu>("~F~ile", kbAltF);
+    *menu + item("~O~pen mailbox", cmOpenMailbox, kbF3, "F3") +
+        item("~S~end mail", cmSendMail, kbF4, "F4") + newLine() +
+        item("~A~bout Wrenquill", cmAbout, kbShiftF1, "Shift-F1") +
+        item("E~x~it", cmQuit, kbAltX, "Alt-X");
+    return menu;
+}
+
+std::unique_ptr<TSubMenu> messagesMenu() {
+    auto menu = std::make_unique<TSubMenu>("~M~essages", kbAltM);
+    *menu + item("~R~eply", cmReply, kbAltR, "Alt-R") +
+        item("Reply to ~S~ender", cmReplyToSender, kbAltS, "Alt-S") +
+        item("Reply to ~A~uthor", cmReplyToAuthor, kbAltA, "Alt-A") + newLine() +
+        item("~O~verview", cmOverview, kbAltO, "Alt-O") +
+        item("~H~eader", cmHeader, kbAltH, "Alt-H") +
+        item("~V~iew message", cmViewMessage, kbAltV, "Alt-V") + newLine() +
+        item("Sav~e~", cmSave, kbF2, "F2") +
+        item("Save ~q~oted", cmSaveQuoted, kbCtrlF2, "Ctrl-F2");
+    return menu;
+}
+
+std::unique_ptr<TSubMenu> windowMenu() {
+    auto menu = std::make_unique<TSubMenu>("~W~indow", kbAltW);
+    *menu + item("~R~esize", cmResize, kbCtrlF5, "Ctrl-F5") + item("~Z~oom", cmZoom, kbF5, "F5") +
+        item("~N~ext", cmNext, kbF6, "F6") + item("~P~revious", cmPrev, kbAltF6, "Alt-F6") +
+        item("~C~lose", cmClose, kbAltF3, "Alt-F3");
+    return menu;
+}
+
+} // namespace
+
+TMyApp::TMyApp(std::unique_ptr<Platform> aPlatform)
+    : TApplication(std::move(aPlatform), TProgInit{makeStatusLine, makeMenuBar, {}}) {
+    freeView = insert(std::make_unique<TFree>(freeViewBounds));
+}
+
+TMyApp::~TMyApp() = default;
+
+TMenuBar* TMyApp::makeMenuBar(TRect r) {
+    r.b.y = r.a.y + 1;
+    auto menu = std::make_unique<TMenu>();
+    *menu + fileMenu() + messagesMenu() + windowMenu();
+    return std::make_unique<TMenuBar>(r, std::move(menu)).release();
+}
+
+TStatusLine* TMyApp::makeStatusLine(TRect r) {
+    r.a.y = r.b.y - 1;
+    return std::make_unique<TMyStatusLine>(r).release();
+}
+
+void TMyApp::handleEvent(TEvent& event) {
+    TApplication::handleEvent(event);
+    if (event.what != evCommand) {
+        return;
+    }
+    switch (event.message.command) {
+    case cmAbout:
+        messageBox(aboutText(), mfInformation | mfYesButton);
+        break;
+    case cmOpenMailbox:
+        openMailbox(*this);
+        break;
+    case cmSendMail:
+        sendMail(*this, nullptr, nullptr);
+        break;
+    default:
+        return;
+    }
+    clearEvent(event);
+}
+
+void TMyApp::idle() {
+    TApplication::idle();
+    if (freeView != nullptr) {
+        freeView->drawView();
+    }
+    updateMessageCommands(deskTop != nullptr ? deskTop->first() : nullptr);
+}
+
+void TMyApp::outOfMemory() {
+    messageBox("Out of memory.", mfError | mfOKButton);
+}
+
+const char* aboutText() {
+    // The compiler's date of this file's build: "Mmm dd yyyy".
+    return "Wrenquill\ncompiled on\n" __DATE__;
+}

@@ -1,0 +1,101 @@
+#include "app/open_mailbox.h"
+
+#include "app/settings.h"
+#include "mailbox/messages_collection.h"
+#include "tv/desktop.h"
+#include "tv/file_dialog.h"
+#include "tv/message_box.h"
+#include "tv/program.h"
+#include "views/msg_selector_window.h"
+#include "views/msg_window.h"
+#include "views/window_placing.h"
+
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+namespace {
+
+constexpr std::uint8_t mailboxHistory = 1;
+
+// Keeps the current directory of its construction and goes back to it when it ends, however
+// the command ends.
+class CurrentDirectoryKeeper {
+public:
+    CurrentDirectoryKeeper() : saved_(std::filesystem::current_path(error_)) {}
+    ~CurrentDirectoryKeeper() {
+        if (!error_) {
+            std::filesystem::current_path(saved_, error_);
+        }
+    }
+    CurrentDirectoryKeeper(const CurrentDirectoryKeeper&) = delete;
+    CurrentDirectoryKeeper& operator=(const CurrentDirectoryKeeper&) = delete;
+
+private:
+    std::error_code error_;
+    std::filesystem::path saved_;
+};
+
+// RECPATH ends in '/'; the directory goes without it, except for the root.
+void enterReceivedDirectory() {
+    std::string directory = settings.RECPATH;
+    while (directory.size() > 1 && directory.back() == '/') {
+        directory.pop_back();
+    }
+    std::error_code ignored;
+    std::filesystem::current_path(directory, ignored);
+}
+
+void insertChecked(TProgram& application, TView* window) {
+    if (TView* accepted = application.validView(window)) {
+        TProgram::deskTop->insert(accepted);
+    }
+}
+
+} // namespace
+
+void openMailbox(TProgram& application) {
+    if (TProgram::deskTop == nullptr) {
+        return;
+    }
+    CurrentDirectoryKeeper keeper;
+    enterReceivedDirectory();
+    auto* dialog = static_cast<TFileDialog*>(application.validView(
+        std::make_unique<TFileDialog>("*.ELM", "Open mailbox", "Choose the mail file", fdOpenButton,
+                                      mailboxHistory)
+            .release()));
+    if (dialog == nullptr) {
+        return;
+    }
+    std::unique_ptr<TFileDialog> owned(dialog);
+    const std::uint16_t result = TProgram::deskTop->execView(dialog);
+    if (result == cmFileOpen || result == cmOK) {
+        openMailboxFile(application, dialog->getFileName());
+    }
+}
+
+void openMailboxFile(TProgram& application, const std::string& name) {
+    if (TProgram::deskTop == nullptr) {
+        return;
+    }
+    if (name.empty()) {
+        messageBox("Invalid mailbox name", mfError | mfOKButton);
+        return;
+    }
+    auto mailbox = std::make_shared<TMessagesCollection>(name);
+    if (mailbox->messageCount() == 0) {
+        messageBox("Invalid mailbox file", mfError | mfOKButton);
+        return;
+    }
+    showMailbox(application, mailbox);
+}
+
+void showMailbox(TProgram& application, const std::shared_ptr<TMessagesCollection>& mailbox) {
+    const TRect desk = TProgram::deskTop->getExtent();
+    auto messageWindow = std::make_unique<TMsgWindow>(TRect(0, topBandRows, desk.b.x, desk.b.y),
+                                                      wnNoNumber, mailbox, 0);
+    auto overviewWindow = std::make_unique<TMsgSelectorWindow>(TRect(0, 0, desk.b.x, topBandRows),
+                                                               wnNoNumber, mailbox, 0);
+    insertChecked(application, overviewWindow.release());
+    insertChecked(application, messageWindow.release());
+}

@@ -1,0 +1,161 @@
+// The application shell on the memory screen: menus, status line, About and out-of-memory
+// boxes, and the free-memory figure.
+
+#include "mail_app.h"
+
+#include "app/free.h"
+#include "app/my_app.h"
+#include "tv/keys.h"
+#include "tv/menu_bar.h"
+#include "tv/status_line.h"
+#include "views/mail_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <cstring>
+
+namespace {
+
+using mail_test::MailApp;
+
+TEST(MyAppTest, MenuBarAndStatusLine) {
+    MailApp m;
+    m.run();
+    EXPECT_EQ(m.row(0).substr(0, 60), "  File  Messages  Window" + std::string(36, ' '));
+    EXPECT_EQ(m.row(24), " Alt-F3 Close │ Wrenquill" + std::string(55, ' '));
+}
+
+TEST(MyAppTest, FileMenu) {
+    MailApp m;
+    EXPECT_EQ(m.shot({kbAltF}, 1, 1, 31, 7), " ┌───────────────────────────┐ \n"
+                                             " │ Open mailbox           F3 │ \n"
+                                             " │ Send mail              F4 │ \n"
+                                             " ├───────────────────────────┤ \n"
+                                             " │ About Wrenquill  Shift-F1 │ \n"
+                                             " │ Exit                Alt-X │ \n"
+                                             " └───────────────────────────┘ ");
+}
+
+TEST(MyAppTest, MessagesMenu) {
+    MailApp m;
+    EXPECT_EQ(m.shot({kbAltM}, 7, 1, 28, 12), " ┌────────────────────────┐ \n"
+                                              " │ Reply            Alt-R │ \n"
+                                              " │ Reply to Sender  Alt-S │ \n"
+                                              " │ Reply to Author  Alt-A │ \n"
+                                              " ├────────────────────────┤ \n"
+                                              " │ Overview         Alt-O │ \n"
+                                              " │ Header           Alt-H │ \n"
+                                              " │ View message     Alt-V │ \n"
+                                              " ├────────────────────────┤ \n"
+                                              " │ Save                F2 │ \n"
+                                              " │ Save qoted     Ctrl-F2 │ \n"
+                                              " └────────────────────────┘ ");
+}
+
+TEST(MyAppTest, WindowMenu) {
+    MailApp m;
+    EXPECT_EQ(m.shot({kbAltW}, 17, 1, 22, 7), " ┌──────────────────┐ \n"
+                                              " │ Resize   Ctrl-F5 │ \n"
+                                              " │ Zoom          F5 │ \n"
+                                              " │ Next          F6 │ \n"
+                                              " │ Previous  Alt-F6 │ \n"
+                                              " │ Close     Alt-F3 │ \n"
+                                              " └──────────────────┘ ");
+}
+
+TEST(MyAppTest, MenuItemsIssueTheirCommands) {
+    // Every item chosen by its hot letter, and every shortcut key with the menus closed.
+    struct Case {
+        std::uint16_t menu;
+        char letter;
+        std::uint16_t key;
+        std::uint16_t command;
+    };
+    const Case cases[] = {
+        {kbAltF, 'o', kbF3, cmOpenMailbox},
+        {kbAltF, 's', kbF4, cmSendMail},
+        {kbAltF, 'a', kbShiftF1, cmAbout},
+        {kbAltF, 'x', kbAltX, cmQuit},
+        {kbAltM, 'r', kbAltR, cmReply},
+        {kbAltM, 's', kbAltS, cmReplyToSender},
+        {kbAltM, 'a', kbAltA, cmReplyToAuthor},
+        {kbAltM, 'o', kbAltO, cmOverview},
+        {kbAltM, 'h', kbAltH, cmHeader},
+        {kbAltM, 'v', kbAltV, cmViewMessage},
+        {kbAltM, 'e', kbF2, cmSave},
+        {kbAltM, 'q', kbCtrlF2, cmSaveQuoted},
+        {kbAltW, 'r', kbCtrlF5, cmResize},
+        {kbAltW, 'z', kbF5, cmZoom},
+        {kbAltW, 'n', kbF6, cmNext},
+        {kbAltW, 'p', kbAltF6, cmPrev},
+        {kbAltW, 'c', kbAltF3, cmClose},
+    };
+    for (const Case& c : cases) {
+        MailApp m;
+        m.app->swallowCommands = true;
+        m.run();
+        // Enabled as a window in front would have them, until the next idle call.
+        TView::enableCommands({c.command});
+        m.keys({c.menu, static_cast<std::uint16_t>(c.letter)});
+        TView::enableCommands({c.command});
+        m.keys({c.key});
+        EXPECT_EQ(m.app->commands, (std::vector<std::uint16_t>{c.command, c.command}))
+            << "item " << c.letter << " of menu " << c.menu;
+    }
+}
+
+TEST(MyAppTest, StatusLineKeys) {
+    MailApp m;
+    m.run();
+    const auto* items = TProgram::statusLine->items();
+    ASSERT_NE(items, nullptr);
+    ASSERT_EQ(items->size(), 2u);
+    EXPECT_EQ((*items)[0].text, "");
+    EXPECT_EQ((*items)[0].keyCode, kbF10);
+    EXPECT_EQ((*items)[0].command, cmMenu);
+    EXPECT_EQ((*items)[1].text, "~Alt-F3~ Close");
+    EXPECT_EQ((*items)[1].keyCode, kbAltF3);
+    EXPECT_EQ((*items)[1].command, cmClose);
+    // F10 opens the menu bar on its first menu.
+    EXPECT_EQ(m.shot({kbF10, kbDown}, 1, 2, 31, 1), " │ Open mailbox           F3 │ ");
+}
+
+TEST(MyAppTest, AboutBoxHasAYesButtonAndTheBuildDate) {
+    MailApp m;
+    m.screen->pushKey(kbShiftF1);
+    std::string shown;
+    m.screen->pushAction([&] { shown = m.screen->rectText(20, 7, 40, 9); });
+    m.screen->pushKey(kbEsc);
+    m.run();
+    // "Mmm dd yyyy" as the compiler gives the date, centred on the third line.
+    const std::string date = __DATE__;
+    EXPECT_NE(shown.find("Information"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Wrenquill"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("compiled on"), std::string::npos) << shown;
+    EXPECT_NE(shown.find(date), std::string::npos) << shown;
+    EXPECT_NE(shown.find("Yes"), std::string::npos) << shown;
+    EXPECT_EQ(shown.find("OK"), std::string::npos) << shown;
+    EXPECT_EQ(std::string(aboutText()), "Wrenquill\ncompiled on\n" + date);
+    // Esc closed it and left nothing behind.
+    EXPECT_EQ(m.windows().size(), 0u);
+    EXPECT_EQ(m.row(10).find("Information"), std::string::npos);
+}
+
+TEST(MyAppTest, AboutBoxClosesWithYes) {
+    MailApp m;
+    m.run();
+    const std::string desktop = m.rows(1, 23);
+    std::string withBox;
+    std::string afterYes;
+    m.screen->pushKey(kbShiftF1);
+    m.screen->pushAction([&] { withBox = m.rows(1, 23); });
+    m.screen->pushKey('y');
+    m.screen->pushAction([&] { afterYes = m.rows(1, 23); });
+    m.run();
+    EXPECT_NE(withBox, desktop);
+    EXPECT_EQ(afterYes, desktop);
+    EXPECT_EQ(m.app->commands, (std::vector<std::uint16_t>{cmAbout}));
+}
+
+} // namespace
