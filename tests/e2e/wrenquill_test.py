@@ -1,0 +1,207 @@
+"""End-to-end tests of the program in a real tmux pane, on a temporary installation.
+
+Usage: wrenquill_test.py <wrenquill binary> [unittest arguments]
+"""
+
+import os
+import shutil
+import sys
+import tempfile
+import unittest
+
+sys.dont_write_bytecode = True  # keep the source tree clean
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from tmux_session import TerminalChecks, TmuxSession  # noqa: E402
+
+PROGRAM = None
+
+
+def message(header, body):
+    """One message with its Content-Length: every line end counts one byte."""
+    length = sum(len(line) + 1 for line in body)
+    return "".join(line + "\n" for line in header + ["Content-Length: %d" % length, ""] + body)
+
+
+INBOX = (
+    message(["From: Ann Smith <ann@example.org>", "Sender: ann@example.org",
+             "Subject: Lunch on Friday", "Date: Mon, 3 Jan 2005 10:00:00 +0000"],
+            ["Shall we meet at noon?", "> you asked about Friday", "Ann"]) +
+    message(["From: Bob Jones <bob@example.org>", "Sender: bob@example.org",
+             "Subject: Budget", "Date: Tue, 4 Jan 2005 11:00:00 +0000"],
+            ["Numbers for the budget line %d" % i for i in range(1, 41)]) +
+    message(["From: Cy <cy@example.org>", "Sender: cy@example.org", "Subject: Trip report",
+             "Date: Wed, 5 Jan 2005 12:00:00 +0000"],
+            ["We came back on Sunday."]))
+
+OTHER = message(["From: Dee <dee@example.org>", "Sender: dee@example.org",
+                 "Subject: Other news"], ["Nothing much."])
+
+
+class Installation:
+    """The program copied into a directory of its own, with its configuration, a received
+    directory holding inbox.elm, OTHER.ELM and a file without messages, and a send
+    directory."""
+
+    def __init__(self):
+        self.root = tempfile.mkdtemp(prefix="wq-install-")
+        self.received = os.path.join(self.root, "received")
+        self.sent = os.path.join(self.root, "sent")
+        os.mkdir(self.received)
+        os.mkdir(self.sent)
+        self.program = os.path.join(self.root, "wrenquill")
+        shutil.copy2(PROGRAM, self.program)
+        with open(os.path.join(self.root, "wrenquill.CFG"), "wb") as f:
+            f.write(("MULTIUSER=0\r\nUSER=Test User\r\nRECPATH=%s/\r\nSENDPATH=%s/\r\n"
+                     % (self.received, self.sent)).encode())
+        for name, text in (("inbox.elm", INBOX), ("OTHER.ELM", OTHER),
+                           ("empty.elm", "From: nobody\n\nno length here\n")):
+            with open(os.path.join(self.received, name), "wb") as f:
+                f.write(text.encode())
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
+
+
+def active_frame_at(y):
+    """Whether the window whose top edge is row y is the active one (double lines)."""
+    return lambda screen: screen.split("\n")[y].startswith("╔")
+
+
+class WrenquillTest(unittest.TestCase, TerminalChecks):
+    def started(self, cols=80, rows=25):
+        install = Installation()
+        self.addCleanup(install.remove)
+        session = TmuxSession([install.program], cols=cols, rows=rows)
+        self.addCleanup(session.kill)
+        session.start()
+        session.wait_for(lambda s: "Wrenquill" in s.split("\n")[rows - 1],
+                         what="the status line")
+        self.install = install
+        return session
+
+    def open_mailbox(self, session, name):
+        session.send_keys("F3")
+        session.wait_for("Choose the mail file", what="the file dialog")
+        session.send_text(name)
+        session.send_keys("Enter")
+
+    def test_browse_a_mailbox_and_quit(self):
+        session = self.started()
+        self.assert_program_owns_terminal(session)
+        self.assertIn("Alt-F3 Close │ Wrenquill", session.row(24))
+
+        session.send_keys("F3")
+        screen = session.wait_for("Choose the mail file", what="the file dialog")
+        self.assertIn(" Open mailbox ", screen)
+        self.assertIn("inbox.elm", screen)
+        self.assertIn("OTHER.ELM", screen)
+        session.send_text("inbox.elm")
+        session.send_keys("Enter")
+
+        # The overview on rows 1 to 7, the message window below and in front.
+        screen = session.wait_for("Message: 1/3", what="the message window")
+        lines = screen.split("\n")
+        self.assertIn(self.install.received + "/inbox.elm", lines[1])
+        self.assertTrue(lines[1].startswith("┌"), lines[1])
+        self.assertTrue(lines[8].startswith("╔"), lines[8])
+        self.assertIn("ann@exam│Ann Smith <ann@examp│Lunch on Friday", lines[2])
+        self.assertIn("bob@exam│Bob Jones <bob@examp│Budget", lines[3])
+        self.assertEqual(lines[10][1:26], "Sent: ann@example.org    ")
+        self.assertEqual(lines[13][1:28], "Subj: Lunch on Friday      ")
+        self.assertEqual(lines[14][1:23], "Shall we meet at noon?")
+        self.assertEqual(lines[15][1:25], "> you asked about Friday")
+
+        # Ctrl-Right steps to the next message.
+        session.send_keys("C-Right")
+        screen = session.wait_for("Message: 2/3")
+        self.assertIn("Numbers for the budget line 1 ", screen)
+        # The arrows scroll the body.
+        session.send_keys("Down", "Down")
+        session.wait_for(lambda s: s.split("\n")[14][1:31] == "Numbers for the budget line 3 ",
+                         what="the body scrolled by two lines")
+
+        # F6: the overview comes forward; its arrows move through the messages.
+        session.send_keys("F6")
+        session.wait_for(active_frame_at(1), what="the overview in front")
+        session.send_keys("Down")
+        screen = session.wait_for("Message: 3/3")
+        self.assertIn("We came back on Sunday.", screen)
+        session.send_keys("Up")
+        session.wait_for("Message: 2/3")
+
+        # Enter brings the message window forward, on the same message.
+        session.send_keys("Enter")
+        session.wait_for(active_frame_at(8), what="the message window in front")
+
+        # Alt-H: the header window over the top band.
+        session.send_keys("M-h")
+        screen = session.wait_for("From: Bob Jones <bob@example.org>", what="the header window")
+        self.assertTrue(screen.split("\n")[1].startswith("╔"))
+        self.assertIn("Content-Length: ", screen)
+
+        # Alt-O: the overview comes back in front of it.
+        session.send_keys("M-o")
+        screen = session.wait_for("ann@exam│Ann Smith", what="the overview in front")
+        self.assertTrue(screen.split("\n")[1].startswith("╔"))
+
+        # Alt-V: the message window.
+        session.send_keys("M-v")
+        session.wait_for(active_frame_at(8), what="the message window in front")
+
+        # Alt-F3 closes it; the overview stays.
+        session.send_keys("M-F3")
+        screen = session.wait_for(lambda s: "Message: 2/3" not in s, what="the window to close")
+        self.assertIn("ann@exam│Ann Smith", screen)
+
+        session.send_keys("M-x")
+        self.assertEqual(session.exit_status(), 0)
+        self.assert_terminal_usable(session)
+
+    def test_esc_in_the_file_dialog_opens_nothing(self):
+        session = self.started()
+        # Below the menu row, whose free-memory figure moves on its own.
+        before = session.lines()[1:]
+        session.send_keys("F3")
+        session.wait_for("Choose the mail file", what="the file dialog")
+        session.send_keys("Escape")
+        session.wait_for(lambda s: "Choose the mail file" not in s, what="the dialog to close")
+        self.assertEqual(session.lines()[1:], before)
+
+    def test_a_file_without_messages(self):
+        session = self.started()
+        self.open_mailbox(session, "empty.elm")
+        screen = session.wait_for("Invalid mailbox file", what="the error box")
+        self.assertIn("Error", screen)
+        session.send_keys("Enter")
+        session.wait_for(lambda s: "Invalid mailbox file" not in s, what="the box to close")
+        self.assertNotIn("Message:", session.screen())
+
+    def test_on_a_screen_of_132_by_43(self):
+        session = self.started(132, 43)
+        self.open_mailbox(session, "OTHER.ELM")
+        screen = session.wait_for("Message: 1/1", what="the message window")
+        lines = screen.split("\n")
+        # Both windows span the screen's width; the message window reaches the status line.
+        self.assertTrue(lines[1].startswith("┌") and lines[1].endswith("┐"), lines[1])
+        self.assertTrue(lines[7].startswith("└"), lines[7])
+        self.assertTrue(lines[8].startswith("╔") and lines[8].endswith("╗"), lines[8])
+        self.assertTrue(lines[41].startswith("╚"), lines[41])
+        self.assertIn("Wrenquill", lines[42])
+        # The free-memory figure ends in column 79; the menu bar goes on to its right.
+        self.assertRegex(lines[0][60:80], r"^ +[0-9]+$")
+        self.assertEqual(lines[0][80:].strip(), "")
+        session.send_keys("M-x")
+        self.assertEqual(session.exit_status(), 0)
+
+    def test_idle_program_uses_no_cpu(self):
+        session = self.started()
+        self.open_mailbox(session, "inbox.elm")
+        session.wait_for("Message: 1/3")
+        self.assert_idle_cpu_below(session.program_pid(), 10.0)
+
+
+if __name__ == "__main__":
+    if len(sys.argv) < 2:
+        sys.exit("usage: wrenquill_test.py <wrenquill binary> [unittest arguments]")
+    PROGRAM = os.path.abspath(sys.argv.pop(1))
+    unittest.main(verbosity=2)
