@@ -7,30 +7,22 @@
 #include "views/scrolled_text.h"
 #include "views/window_placing.h"
 
-#include <optional>
-
 namespace {
 
 // Colours: 1 ordinary lines (the window's scroller text), 2 quoted lines (its frame icons).
 const TPalette bodyPalette("\x06\x03");
 
-std::optional<std::string_view> recipientOf(const std::optional<std::string>& value) {
-    if (!value) {
-        return std::nullopt;
-    }
-    return std::string_view(*value);
-}
-
 // Body line k as loaded, or null when it is not (memory ran out).
 const BodyLine* loadedLine(const MessageInfo& info, std::int32_t k) {
-    if (!info.loadedBodyLines) {
+    const std::vector<BodyLine>* lines = info.loadedBodyLines();
+    if (lines == nullptr) {
         return nullptr;
     }
-    const std::int64_t at = static_cast<std::int64_t>(k) - info.firstLoadedLine;
-    if (at < 0 || at >= static_cast<std::int64_t>(info.loadedBodyLines->size())) {
+    const std::int64_t at = static_cast<std::int64_t>(k) - info.firstLoadedLine();
+    if (at < 0 || at >= static_cast<std::int64_t>(lines->size())) {
         return nullptr;
     }
-    return &(*info.loadedBodyLines)[static_cast<std::size_t>(at)];
+    return &(*lines)[static_cast<std::size_t>(at)];
 }
 
 } // namespace
@@ -54,10 +46,10 @@ const TPalette& TBodyView::getPalette() const {
 TPoint TBodyView::loadCurrent() {
     collection().loadBodyLines(current, 0, size.y);
     const MessageInfo& info = collection().messageAt(current);
-    if (!info.loadedBodyLines) {
+    if (info.loadedBodyLines() == nullptr) {
         return {static_cast<int>(outOfMemoryLine.size()), 1};
     }
-    return {info.bodyWidth, info.bodyLineCount};
+    return {info.bodyWidth(), info.bodyLineCount()};
 }
 
 void TBodyView::release(MessageInfo& info) {
@@ -72,7 +64,7 @@ void TBodyView::draw() {
     TDrawBuffer b;
     for (int row = 0; row < size.y; ++row) {
         const std::int32_t k = delta.y + row;
-        if (k < info.bodyLineCount) {
+        if (k < info.bodyLineCount()) {
             const BodyLine* line = loadedLine(info, k);
             const std::uint8_t color = line != nullptr && line->quoted ? quoted : normal;
             b.moveChar(0, ' ', color, size.x);
@@ -89,13 +81,13 @@ bool TBodyView::handleCommand(std::uint16_t command) {
     const MessageInfo& info = collection().messageAt(current);
     switch (command) {
     case cmReply:
-        replyToMessage(collection(), current, recipientOf(info.replyTo));
+        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::replyTo));
         return true;
     case cmReplyToSender:
-        replyToMessage(collection(), current, recipientOf(info.sender));
+        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::sender));
         return true;
     case cmReplyToAuthor:
-        replyToMessage(collection(), current, recipientOf(info.from));
+        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::author));
         return true;
     case cmOverview:
         bringUpWindow(*this, wkMessage, wkOverview, sharedCollection(), current);

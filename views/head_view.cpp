@@ -22,14 +22,15 @@ THeadView::~THeadView() {
 TPoint THeadView::loadCurrent() {
     collection().loadHeaderLines(current);
     const MessageInfo& info = collection().messageAt(current);
-    if (!info.loadedHeaderLines) {
+    const HeaderLines* lines = info.loadedHeaderLines();
+    if (lines == nullptr) {
         return {static_cast<int>(outOfMemoryLine.size()), 1};
     }
     int widest = 0;
-    for (const std::string& line : *info.loadedHeaderLines) {
+    for (std::string_view line : *lines) {
         widest = std::max(widest, shownWidth(line));
     }
-    return {widest, info.headerLineCount};
+    return {widest, info.headerLineCount()};
 }
 
 void THeadView::release(MessageInfo& info) {
@@ -44,13 +45,12 @@ void THeadView::draw() {
     for (int row = 0; row < size.y; ++row) {
         const std::int32_t k = delta.y + row;
         b.moveChar(0, ' ', color, size.x);
-        if (k < info.headerLineCount) {
+        if (k < info.headerLineCount()) {
             std::string_view text = outOfMemoryLine;
-            if (info.loadedHeaderLines) {
+            if (const HeaderLines* lines = info.loadedHeaderLines()) {
                 // A file that ended inside the header leaves its last rows blank.
-                const auto& lines = *info.loadedHeaderLines;
                 const auto at = static_cast<std::size_t>(k);
-                text = at < lines.size() ? std::string_view(lines[at]) : std::string_view();
+                text = at < lines->size() ? (*lines)[at] : std::string_view();
             }
             moveScrolledText(b, text, delta.x, size.x, color);
         }

@@ -1,31 +1,34 @@
 #include "views/overview_line.h"
 
-#include "app/text_helpers.h"
 #include "mailbox/message_info.h"
 
 #include <optional>
-#include <vector>
+#include <string_view>
 
 namespace {
 
-constexpr char verticalLine[] = "\xB3";
+constexpr char verticalLine = '\xB3';
 
-const char* textOf(const std::optional<std::string>& value) {
-    return value ? value->c_str() : nullptr;
+// Appends value (absent counts as empty) cut or padded with blanks to exactly width
+// characters.
+void appendField(std::string& line, std::optional<std::string_view> value, std::size_t width) {
+    const std::string_view text = value.value_or(std::string_view()).substr(0, width);
+    line += text;
+    line.append(width - text.size(), ' ');
 }
 
 } // namespace
 
 std::string overviewLine(const MessageInfo& info, std::size_t capacity) {
-    std::vector<char> line(capacity > 0 ? capacity : 1, '\0');
-    char* buffer = line.data();
-    padAppend(buffer, info.urgent ? "P" : " ", 1, capacity);
-    padAppend(buffer, info.expired ? "E" : " ", 1, capacity);
-    padAppend(buffer, verticalLine, 1, capacity);
-    padAppend(buffer, textOf(info.sender), 8, capacity);
-    padAppend(buffer, verticalLine, 1, capacity);
-    padAppend(buffer, textOf(info.from), 20, capacity);
-    padAppend(buffer, verticalLine, 1, capacity);
-    padAppend(buffer, textOf(info.subject), 50, capacity);
-    return std::string(buffer);
+    std::string line;
+    line += info.urgent() ? 'P' : ' ';
+    line += info.expired() ? 'E' : ' ';
+    line += verticalLine;
+    appendField(line, info.sender(), 8);
+    line += verticalLine;
+    appendField(line, info.from(), 20);
+    line += verticalLine;
+    appendField(line, info.subject(), 50);
+    line.resize(std::min(line.size(), capacity > 0 ? capacity - 1 : 0));
+    return line;
 }

@@ -13,17 +13,17 @@ constexpr std::uint8_t stripColor = 4;
 
 std::string positionRow(const MessageInfo& info, std::int32_t index, std::int32_t count) {
     std::string row;
-    if (info.expired) {
+    if (info.expired()) {
         row += "Expired ";
     }
-    if (info.urgent) {
+    if (info.urgent()) {
         row += "Priority ";
     }
     return row + "Message: " + std::to_string(index + 1) + "/" + std::to_string(count);
 }
 
-std::string_view valueOr(const std::optional<std::string>& value, std::string_view missing) {
-    return value ? std::string_view(*value) : missing;
+std::string_view valueOr(std::optional<std::string_view> value, std::string_view missing) {
+    return value.value_or(missing);
 }
 
 } // namespace
@@ -57,10 +57,10 @@ void TShortHeaderView::draw() {
     if (any) {
         const MessageInfo& info = collection().messageAt(current);
         position = positionRow(info, current, collection().messageCount());
-        labelled[0].value = valueOr(info.sender, "-unknown-");
-        labelled[1].value = valueOr(info.from, "-unknown-");
-        labelled[2].value = valueOr(info.dateText, "-unknown-");
-        labelled[3].value = valueOr(info.subject, "No subject");
+        labelled[0].value = valueOr(info.sender(), "-unknown-");
+        labelled[1].value = valueOr(info.from(), "-unknown-");
+        labelled[2].value = valueOr(info.dateText(), "-unknown-");
+        labelled[3].value = valueOr(info.subject(), "No subject");
     }
     TDrawBuffer b;
     for (int y = 0; y < size.y; ++y) {

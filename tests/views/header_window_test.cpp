@@ -81,7 +81,7 @@ TEST(HeaderWindowTest, FollowsTheOverviewAndStartsAtTheTopAgain) {
     EXPECT_EQ(headerRow(o.m, 2), padded("Content-Length: 5"));
     EXPECT_EQ(headerRow(o.m, 3), std::string(78, ' '));
     // Its lines are the shown message's only.
-    EXPECT_EQ(o.mailbox->messageAt(0).loadedHeaderLines, nullptr);
+    EXPECT_EQ(o.mailbox->messageAt(0).loadedHeaderLines(), nullptr);
 }
 
 TEST(HeaderWindowTest, CtrlLeftAndCtrlRightStepAndStopAtTheEnds) {

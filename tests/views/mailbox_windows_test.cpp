@@ -210,14 +210,14 @@ TEST(MailboxWindowsTest, ClosingFreesTheLoadedLines) {
     OpenedMailbox o;
     o.m.keys({kbAltH});
     const MessageInfo& first = o.mailbox->messageAt(0);
-    ASSERT_NE(first.loadedBodyLines, nullptr);
-    ASSERT_NE(first.loadedHeaderLines, nullptr);
+    ASSERT_NE(first.loadedBodyLines(), nullptr);
+    ASSERT_NE(first.loadedHeaderLines(), nullptr);
     o.m.keys({kbAltF3});
-    EXPECT_EQ(first.loadedHeaderLines, nullptr);
-    ASSERT_NE(first.loadedBodyLines, nullptr);
+    EXPECT_EQ(first.loadedHeaderLines(), nullptr);
+    ASSERT_NE(first.loadedBodyLines(), nullptr);
     select(o.m, o.message());
     o.m.keys({kbAltF3});
-    EXPECT_EQ(first.loadedBodyLines, nullptr);
+    EXPECT_EQ(first.loadedBodyLines(), nullptr);
     EXPECT_EQ(o.mailbox->useCount, 2);
 }
 

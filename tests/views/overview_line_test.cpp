@@ -1,5 +1,6 @@
 // The overview's line for one message.
 
+#include "mailbox/message_arena.h"
 #include "mailbox/message_info.h"
 #include "views/overview_line.h"
 
@@ -10,14 +11,29 @@
 
 namespace {
 
+// The records' texts live in an arena that outlives them.
+MessageArena arena;
+
 MessageInfo message(std::optional<std::string> sender, std::optional<std::string> from,
                     std::optional<std::string> subject, bool urgent = false, bool expired = false) {
+    HeaderValues values;
+    if (sender) {
+        values.setText(HeaderText::sender, *sender);
+    }
+    if (from) {
+        values.setText(HeaderText::from, *from);
+    }
+    if (subject) {
+        values.setText(HeaderText::subject, *subject);
+    }
+    if (urgent) {
+        values.markUrgent();
+    }
+    if (expired) {
+        values.markExpired();
+    }
     MessageInfo info;
-    info.sender = std::move(sender);
-    info.from = std::move(from);
-    info.subject = std::move(subject);
-    info.urgent = urgent;
-    info.expired = expired;
+    info.setHeaderValues(values, arena);
     return info;
 }
 
