@@ -44,6 +44,8 @@ TEST(MemoryScreen, RowsAreReadBackAsUtf8OfTheGlyphs) {
     EXPECT_EQ(screen.rectText(1, 0, 3, 2), "   \n╔═A");
     EXPECT_EQ(screen.attrAt(3, 1), 0x1E);
     EXPECT_EQ(screen.charAt(4, 1), U'░');
+    EXPECT_EQ(screen.glyphAt(4, 1), 0xB0);
+    EXPECT_EQ(screen.glyphAt(3, 1), 'A');
 }
 
 TEST(MemoryScreen, WideCharactersReadBackOnceAndCutHalvesAsBlanks) {
@@ -55,6 +57,7 @@ TEST(MemoryScreen, WideCharactersReadBackOnceAndCutHalvesAsBlanks) {
     EXPECT_EQ(screen.rowText(0), "日a本 "); // no room for the right half of 語
     EXPECT_EQ(screen.rowText(0, 2, 3), "a本");
     EXPECT_EQ(screen.charAt(4, 0), TScreenCell::rightHalf);
+    EXPECT_EQ(screen.glyphAt(0, 0), 0); // 日 has no code page 437 byte
     TScreenCell x{U'x', 0x1E};
     screen.writeRow(1, 0, &x, 1); // over the right half of 日
     EXPECT_EQ(screen.rowText(0), " xa本 ");

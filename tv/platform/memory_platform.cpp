@@ -2,6 +2,7 @@
 
 #include "tv/commands.h"
 #include "tv/keys.h"
+#include "tv/platform/cp437.h"
 #include "tv/platform/utf8.h"
 
 #include <algorithm>
@@ -204,4 +205,8 @@ std::uint8_t MemoryPlatform::attrAt(int x, int y) const {
 
 char32_t MemoryPlatform::charAt(int x, int y) const {
     return cellAt(x, y).ch;
+}
+
+std::uint8_t MemoryPlatform::glyphAt(int x, int y) const {
+    return Cp437::byteOf(charAt(x, y)).value_or(0);
 }

@@ -68,6 +68,8 @@ public:
     std::uint8_t attrAt(int x, int y) const;
     // The character of a cell (TScreenCell::rightHalf for the right cell of a wide one).
     char32_t charAt(int x, int y) const;
+    // The code page 437 byte whose glyph a cell shows, 0 for a character outside the set.
+    std::uint8_t glyphAt(int x, int y) const;
     TScreenCell cellAt(int x, int y) const;
     TPoint cursorPosition() const { return cursor_; }
     bool cursorVisible() const { return cursorVisible_; }
