@@ -352,10 +352,7 @@ void TGroup::setState(std::uint16_t aState, bool enable) {
 
 bool TGroup::valid(std::uint16_t command) {
     if (command == cmReleasedFocus) {
-        if (current != nullptr && (current->options & ofValidate) != 0) {
-            return current->valid(command);
-        }
-        return true;
+        return currentReleasesFocus();
     }
     for (auto& v : views_) {
         if (!v->valid(command)) {
@@ -363,6 +360,17 @@ bool TGroup::valid(std::uint16_t command) {
         }
     }
     return true;
+}
+
+bool TGroup::currentReleasesFocus() const {
+    if (current == nullptr) {
+        return true;
+    }
+    if (current->options & ofValidate) {
+        return current->valid(cmReleasedFocus);
+    }
+    const auto* group = dynamic_cast<const TGroup*>(current);
+    return group == nullptr || group->currentReleasesFocus();
 }
 
 std::uint16_t TGroup::getHelpCtx() {

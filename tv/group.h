@@ -59,6 +59,10 @@ public:
     void changeBounds(const TRect& bounds) override;
     void setState(std::uint16_t aState, bool enable) override;
     bool valid(std::uint16_t command) override;
+    // Whether the focus may leave the current view: the first view on the focused chain below
+    // this group that asks for validation (ofValidate) decides, however deep it lies, so that
+    // a window whose focused control refuses keeps the focus.
+    bool currentReleasesFocus() const;
     std::uint16_t getHelpCtx() override;
     std::size_t dataSize() override;
     void getData(void* record) override;

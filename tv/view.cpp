@@ -361,8 +361,7 @@ bool TView::focus() {
     if (!owner->focus()) {
         return false;
     }
-    TView* cur = owner->current;
-    if (cur != nullptr && (cur->options & ofValidate) != 0 && !cur->valid(cmReleasedFocus)) {
+    if (!owner->currentReleasesFocus()) {
         return false;
     }
     select();

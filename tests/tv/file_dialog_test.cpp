@@ -273,6 +273,33 @@ TEST_F(FileDialogTest, TheParentEntryGoesUp) {
     EXPECT_EQ(dialog->wildCard, "*.ELM");
 }
 
+TEST_F(FileDialogTest, StartedOnTheRootItStaysInTheRoot) {
+    struct Start {
+        const char* wildcard;
+        const char* kept;
+    };
+    for (const Start& start : {Start{"/", "*"}, Start{"/*.ELM", "*.ELM"}}) {
+        SCOPED_TRACE(start.wildcard);
+        dialog = std::make_unique<TFileDialog>(start.wildcard, "t", "l", fdOpenButton, 1);
+        EXPECT_EQ(dialog->directory, "/");
+        EXPECT_EQ(dialog->wildCard, start.kept);
+        // The root has no parent entry; "..", "/" and "/.." typed all stay there.
+        for (const TFileEntry& e : dialog->fileList->entries()) {
+            EXPECT_NE(e.name, "..");
+        }
+        for (const char* typed : {"..", "/", "/.."}) {
+            SCOPED_TRACE(typed);
+            dialog->fileName->setText(typed);
+            dialog->fileName->selectAll(true);
+            EXPECT_EQ(run({key(kbEnter), key(kbEsc)}), cmCancel);
+            EXPECT_EQ(dialog->directory, "/");
+            EXPECT_EQ(dialog->wildCard, start.kept);
+        }
+        dialog->fileName->setText("name.elm");
+        EXPECT_EQ(dialog->getFileName(), "/name.elm");
+    }
+}
+
 TEST_F(FileDialogTest, ADirectoryTypedInTheLineIsEntered) {
     open();
     run(typed("Archive") + std::vector<TEvent>{key(kbEnter), key(kbEsc)});

@@ -1,5 +1,6 @@
 #include "app_harness.h"
 
+#include "tv/dialog.h"
 #include "tv/frame.h"
 #include "tv/keys.h"
 #include "tv/mem_mgr.h"
@@ -276,6 +277,33 @@ TEST(ProgramModal, ExceptionLeavingTheLoopStillRestores) {
     EXPECT_EQ(TView::theTopView, nullptr);
 }
 
+// The window that was in front before a modal dialog, on the desktop or on the program (as
+// message boxes run), is the selected, active and focused one again afterwards, with its
+// double frame and its window commands.
+TEST(ProgramModal, TheWindowUnderADialogIsSelectedAndActiveAgainAfterIt) {
+    TestApp app(80, 25);
+    auto* behind = new TWindow(TRect(40, 2, 70, 12), "Behind", 2);
+    auto* front = new TWindow(TRect(2, 2, 32, 12), "Front", 1);
+    app.insertWindow(behind);
+    app.insertWindow(front);
+    for (TGroup* host : {static_cast<TGroup*>(TProgram::deskTop), static_cast<TGroup*>(&app)}) {
+        SCOPED_TRACE(host == &app ? "on the program" : "on the desktop");
+        TDialog dialog(TRect(20, 5, 60, 14), "Dialog");
+        app.screen.pushKey(kbEsc);
+        EXPECT_EQ(host->execView(&dialog), cmCancel);
+        app.pump();
+        EXPECT_EQ(TProgram::deskTop->current, front);
+        EXPECT_EQ(TProgram::application->current, TProgram::deskTop);
+        for (std::uint16_t flag : {sfSelected, sfActive, sfFocused}) {
+            EXPECT_TRUE(front->getState(flag)) << "state " << flag;
+        }
+        EXPECT_FALSE(behind->getState(sfActive));
+        EXPECT_TRUE(TView::commandEnabled(cmClose));
+        EXPECT_EQ(app.screen.rowText(3, 2, 2), "╔═");
+        EXPECT_EQ(app.screen.rowText(3, 40, 2), "┌─");
+    }
+}
+
 // A view whose destruction is seen and whose validity is chosen.
 class Probe : public TView {
 public:
@@ -446,6 +474,67 @@ TEST(ProgramRouting, FocusedViewWithBothOptionsSeesAKeyThreeTimes) {
     app.screen.pushKey('k');
     app.pump();
     EXPECT_EQ(log.seen, (std::vector<std::string>{"button", "button", "button"}));
+}
+
+// Keeps the name of every view that saw a key or a command, and of those that saw a broadcast.
+class EventView : public PhaseView {
+public:
+    using PhaseView::PhaseView;
+    void handleEvent(TEvent& event) override {
+        if (event.what == evCommand) {
+            PhaseView::handleEvent(event);
+            commands.push_back(event.message.command);
+        } else if (event.what == evBroadcast) {
+            ++broadcasts;
+        } else {
+            PhaseView::handleEvent(event);
+        }
+    }
+    std::vector<std::uint16_t> commands;
+    int broadcasts = 0;
+};
+
+TEST(ProgramRouting, ADisabledViewGetsNoKeyOrCommandInAnyPhase) {
+    TestApp app(40, 12);
+    PhaseLog log;
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "", wnNoNumber);
+    auto* post = new EventView(TRect(1, 1, 2, 2), "post", ofPostProcess, log);
+    auto* pre = new EventView(TRect(3, 1, 4, 2), "pre", ofPreProcess, log);
+    auto* focused = new EventView(TRect(2, 1, 3, 2), "focused",
+                                  ofSelectable | ofPreProcess | ofPostProcess, log);
+    for (EventView* v : {post, focused, pre}) {
+        v->eventMask |= evBroadcast;
+        w->insert(v);
+    }
+    app.insertWindow(w);
+    ASSERT_EQ(w->current, focused);
+    auto send = [&] {
+        log.seen.clear();
+        app.screen.pushKey('k');
+        app.screen.pushCommand(250);
+        app.pump();
+        message(w, evBroadcast, 251, nullptr);
+    };
+    send();
+    // Enabled, each sees them, the focused one in all three phases.
+    ASSERT_EQ(log.seen, (std::vector<std::string>{"pre", "focused", "focused", "focused", "post"}));
+    ASSERT_EQ(focused->commands, (std::vector<std::uint16_t>{250, 250, 250}));
+    ASSERT_EQ(pre->commands, std::vector<std::uint16_t>{250});
+    ASSERT_EQ(post->commands, std::vector<std::uint16_t>{250});
+    for (EventView* v : {post, focused, pre}) {
+        v->setState(sfDisabled, true);
+        v->commands.clear();
+        v->broadcasts = 0;
+    }
+    // Disabled after it was focused: it is still the current view, and gets nothing either.
+    ASSERT_EQ(w->current, focused);
+    send();
+    EXPECT_EQ(log.seen, std::vector<std::string>{});
+    for (EventView* v : {post, focused, pre}) {
+        EXPECT_EQ(v->commands, std::vector<std::uint16_t>{});
+        // Broadcasts still reach disabled views.
+        EXPECT_EQ(v->broadcasts, 1);
+    }
 }
 
 // Counts the mouse presses that reach it.

@@ -3,6 +3,7 @@
 #include "tv/background.h"
 #include "tv/frame.h"
 #include "tv/keys.h"
+#include "tv/status_line.h"
 #include "tv/window.h"
 
 #include <gtest/gtest.h>
@@ -230,6 +231,52 @@ TEST_F(WindowTest, NextBringsTheRearmostForwardAndPrevSendsTheCurrentBack) {
     // Sent back, but still in front of the background.
     EXPECT_EQ(TProgram::deskTop->at(2), two);
     EXPECT_EQ(TProgram::deskTop->at(3), static_cast<TView*>(TProgram::deskTop->background));
+}
+
+// A control that will not let the focus go while told to refuse.
+class Stubborn : public TView {
+public:
+    explicit Stubborn(const TRect& r) : TView(r) { options |= ofSelectable | ofValidate; }
+    bool valid(std::uint16_t command) override { return command != cmReleasedFocus || !refuse; }
+    bool refuse = true;
+};
+
+TProgInit withWindowKeys() {
+    TProgInit init;
+    init.createStatusLine = [](TRect r) {
+        r.a.y = r.b.y - 1;
+        TStatusDef def(0, 0xFFFF);
+        def + TStatusItem("", kbF6, cmNext) + TStatusItem("", kbShiftF6, cmPrev);
+        return new TStatusLine(r, std::move(def));
+    };
+    return init;
+}
+
+TEST(WindowOrder, AFocusedViewThatRefusesToLetGoKeepsItsWindowInFront) {
+    TestApp app(80, 25, withWindowKeys());
+    auto* other = new TWindow(TRect(40, 5, 70, 15), "Other", 2);
+    auto* w = new TWindow(TRect(0, 0, 30, 10), "Editing", 1);
+    auto* stubborn = new Stubborn(TRect(1, 1, 10, 2));
+    w->insert(stubborn);
+    app.insertWindow(other);
+    app.insertWindow(w);
+    ASSERT_TRUE(stubborn->getState(sfFocused));
+    // Shift-F6, F6, a click on the other window and Alt-F... none takes the focus away.
+    app.screen.pushKey(kbShiftF6, kbShift);
+    app.screen.pushKey(kbF6);
+    app.screen.pushClick({50, 10});
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->first(), w);
+    EXPECT_EQ(TProgram::deskTop->current, w);
+    EXPECT_TRUE(stubborn->getState(sfFocused));
+    EXPECT_FALSE(other->getState(sfActive));
+    // Once it lets go, Shift-F6 sends the window back.
+    stubborn->refuse = false;
+    app.screen.pushKey(kbShiftF6, kbShift);
+    app.pump();
+    EXPECT_EQ(TProgram::deskTop->current, other);
+    EXPECT_EQ(TProgram::deskTop->first(), other);
+    EXPECT_FALSE(stubborn->getState(sfFocused));
 }
 
 TEST_F(WindowTest, CtrlRightMovesEightAndHomeAndPgUpJumpToTheTopLeft) {
