@@ -173,7 +173,9 @@ void TScrollBar::repeatStep(TEvent& event, TScrollPart part) {
 }
 
 // The thumb follows the pointer while it stays within a cell of the bar, on every side; the
-// value is set on release, and a release farther away puts the thumb back.
+// value is set on release, and a release farther away puts the thumb back. A thumb released
+// on the cell it started from keeps the value: the cell stands for a span of values (on a bar
+// with one track cell, for all of them).
 void TScrollBar::trackThumb(TEvent& event) {
     TRect near = getExtent();
     near.grow(1, 1);
@@ -187,7 +189,7 @@ void TScrollBar::trackThumb(TEvent& event) {
         drawWithThumbAt(thumb);
     } while (mouseEvent(event, evMouseMove));
     const TPoint local = makeLocal(event.mouse.where);
-    if (near.contains(local)) {
+    if (near.contains(local) && thumb != original) {
         setValue(range().valueAtPosition(thumb, length()));
     }
     drawView();

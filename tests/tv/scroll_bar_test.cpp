@@ -160,6 +160,50 @@ TEST_F(ScrollBarTest, ReleasingTheThumbTwoCellsPastTheEndPutsItBack) {
     EXPECT_EQ(vertical->cellAt(0, 1)->ch, U'■');
 }
 
+TEST_F(ScrollBarTest, AClickOnTheThumbThatDoesNotMoveItKeepsTheValue) {
+    // 53 of 0 to 100 puts the thumb on cell 6, where a value of 56 would put it too.
+    vertical->setParams(53, 0, 100, 10, 1);
+    root.click(onVertical(6));
+    EXPECT_EQ(vertical->value, 53);
+    root.script = {ScriptedRoot::mouseEvent(evMouseMove, onVertical(8)),
+                   ScriptedRoot::mouseEvent(evMouseMove, onVertical(6)),
+                   ScriptedRoot::mouseEvent(evMouseUp, onVertical(6))};
+    root.pressMouse(onVertical(6));
+    EXPECT_EQ(vertical->value, 53);
+}
+
+// Arrows on either side of a single track cell, which the thumb always holds: the arrows
+// step, and a click or drag of the thumb, wherever it is released, changes nothing.
+TEST_F(ScrollBarTest, ABarOfThreeCellsStepsByItsArrowsAndItsThumbStaysPut) {
+    for (TRect bounds : {TRect(40, 0, 41, 3), TRect(40, 5, 43, 6)}) {
+        SCOPED_TRACE(bounds.width() == 1 ? "vertical" : "horizontal");
+        auto* small = root.insert(std::make_unique<TScrollBar>(bounds));
+        const bool vertical = small->size.x == 1;
+        auto cell = [&](int n) {
+            return vertical ? TPoint{bounds.a.x, bounds.a.y + n}
+                            : TPoint{bounds.a.x + n, bounds.a.y};
+        };
+        small->setParams(5, 0, 9, 3, 1);
+        root.click(cell(2));
+        EXPECT_EQ(small->value, 6);
+        root.click(cell(0));
+        root.click(cell(0));
+        EXPECT_EQ(small->value, 4);
+        root.click(cell(1));
+        EXPECT_EQ(small->value, 4);
+        for (int releasedOn : {0, 1, 2}) {
+            root.script = {ScriptedRoot::mouseEvent(evMouseMove, cell(2)),
+                           ScriptedRoot::mouseEvent(evMouseMove, cell(0)),
+                           ScriptedRoot::mouseEvent(evMouseUp, cell(releasedOn))};
+            root.pressMouse(cell(1));
+            EXPECT_EQ(small->value, 4) << "released on cell " << releasedOn;
+        }
+        small->setValue(9);
+        root.click(cell(1));
+        EXPECT_EQ(small->value, 9);
+    }
+}
+
 TEST_F(ScrollBarTest, TheWheelStepsThreeTimes) {
     TEvent wheel = ScriptedRoot::mouseEvent(evMouseWheel, onVertical(4));
     wheel.mouse.wheel = mwDown;
