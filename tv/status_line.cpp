@@ -44,22 +44,13 @@ void TStatusLine::drawSelect(const TStatusItem* selected) {
     TDrawBuffer b;
     b.moveChar(0, ' ', static_cast<std::uint8_t>(normal & 0xFF), size.x);
     int x = 0;
-    if (const auto* shown = items()) {
-        for (const auto& item : *shown) {
-            if (!item.isVisible()) {
-                continue;
-            }
-            int w = cstrLen(item.text) + 2;
-            if (x + w > size.x) {
-                break;
-            }
-            bool enabled = commandEnabled(item.command);
-            TAttrPair color = &item == selected ? getColor(enabled ? 0x0604 : 0x0505)
-                                                : getColor(enabled ? 0x0301 : 0x0202);
-            b.moveChar(x, ' ', static_cast<std::uint8_t>(color & 0xFF), w);
-            b.moveCStr(x + 1, item.text, color);
-            x += w;
-        }
+    for (const Placed& p : placedItems()) {
+        bool enabled = commandEnabled(p.item->command);
+        TAttrPair color = p.item == selected ? getColor(enabled ? 0x0604 : 0x0505)
+                                             : getColor(enabled ? 0x0301 : 0x0202);
+        b.moveChar(p.x, ' ', static_cast<std::uint8_t>(color & 0xFF), p.width);
+        b.moveCStr(p.x + 1, p.item->text, color);
+        x = p.x + p.width;
     }
     std::string text = hint(helpCtx);
     if (!text.empty() && x + 2 < size.x) {
@@ -69,22 +60,37 @@ void TStatusLine::drawSelect(const TStatusItem* selected) {
     writeLine(0, 0, size.x, 1, b);
 }
 
-const TStatusItem* TStatusLine::itemAt(TPoint where) const {
+std::vector<TStatusLine::Placed> TStatusLine::placedItems() const {
+    std::vector<Placed> placed;
     const auto* shown = items();
-    if (shown == nullptr || !mouseInView(where)) {
-        return nullptr;
+    if (shown == nullptr) {
+        return placed;
     }
-    TPoint p = makeLocal(where);
     int x = 0;
     for (const auto& item : *shown) {
         if (!item.isVisible()) {
             continue;
         }
         int w = cstrLen(item.text) + 2;
-        if (p.x >= x && p.x < x + w) {
-            return &item;
+        if (x + w > size.x) {
+            break;
         }
+        placed.push_back({&item, x, w});
         x += w;
+    }
+    return placed;
+}
+
+// Only an item on the line can be clicked: one that did not fit is not there.
+const TStatusItem* TStatusLine::itemAt(TPoint where) const {
+    if (!mouseInView(where)) {
+        return nullptr;
+    }
+    TPoint local = makeLocal(where);
+    for (const Placed& p : placedItems()) {
+        if (local.x >= p.x && local.x < p.x + p.width) {
+            return p.item;
+        }
     }
     return nullptr;
 }

@@ -27,6 +27,15 @@ public:
     std::vector<TStatusDef> defs;
 
 private:
+    // A shown item and the columns it takes.
+    struct Placed {
+        const TStatusItem* item;
+        int x;
+        int width;
+    };
+
+    // The visible items that fit on the line, left to right.
+    std::vector<Placed> placedItems() const;
     void findItems();
     void drawSelect(const TStatusItem* selected);
     const TStatusItem* itemAt(TPoint where) const;

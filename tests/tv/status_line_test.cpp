@@ -149,4 +149,67 @@ TEST_F(StatusLineTest, PressedItemIsHighlighted) {
     EXPECT_EQ(attrLetters(screen, 19, kLetters, 9, 12), "nhhhhhnnnnnn");
 }
 
+// Three items of 9, 9 and 12 columns: 30 columns in all.
+constexpr std::uint16_t cmOpen = 210;
+constexpr std::uint16_t cmLeave = 211;
+
+TProgInit withThreeItems() {
+    TProgInit init;
+    init.createStatusLine = [](TRect r) {
+        r.a.y = r.b.y - 1;
+        TStatusDef def(0, 0xFFFF);
+        def + TStatusItem("~F2~ Save", kbF2, cmSave) + TStatusItem("~F3~ Open", kbF3, cmOpen) +
+            TStatusItem("~Alt-X~ Exit", kbAltX, cmLeave);
+        return new THintStatusLine(r, std::move(def));
+    };
+    return init;
+}
+
+std::vector<std::uint16_t> clickAt(TestApp& app, int x) {
+    app.commands.clear();
+    app.screen.pushClick({x, app.size.y - 1});
+    app.pump();
+    return app.commands;
+}
+
+struct ClickCase {
+    int column;
+    std::vector<std::uint16_t> issued;
+};
+
+TEST(StatusLineClicks, TheFirstAndTheLastColumnOfEachItemBelongToIt) {
+    TestApp app(60, 20, withThreeItems());
+    // " F2 Save " 0-8, " F3 Open " 9-17, " Alt-X Exit " 18-29, then the hint.
+    const std::vector<ClickCase> cases = {{0, {cmSave}},  {8, {cmSave}},   {9, {cmOpen}},
+                                          {17, {cmOpen}}, {18, {cmLeave}}, {29, {cmLeave}},
+                                          {30, {}},       {59, {}}};
+    for (const ClickCase& c : cases) {
+        EXPECT_EQ(clickAt(app, c.column), c.issued) << "column " << c.column;
+    }
+}
+
+TEST(StatusLineClicks, ItemsThatExactlyFillTheLineAreAllShownAndClickable) {
+    TestApp app(30, 10, withThreeItems());
+    app.pump();
+    // No room is left for the separator and the hint.
+    EXPECT_EQ(app.screen.rowText(9), " F2 Save  F3 Open  Alt-X Exit ");
+    EXPECT_EQ(clickAt(app, 29), std::vector<std::uint16_t>{cmLeave});
+    EXPECT_EQ(clickAt(app, 0), std::vector<std::uint16_t>{cmSave});
+}
+
+TEST(StatusLineClicks, AnItemThatDoesNotFitIsNeitherShownNorClickable) {
+    TestApp app(29, 10, withThreeItems());
+    app.pump();
+    // The hint takes the room the last item could not.
+    EXPECT_EQ(app.screen.rowText(9), " F2 Save  F3 Open │ Wrenquill");
+    for (int x : {18, 23, 28}) {
+        EXPECT_EQ(clickAt(app, x), std::vector<std::uint16_t>{}) << "column " << x;
+    }
+    // Its key still works: only what is shown is missing.
+    app.commands.clear();
+    app.screen.pushKey(kbAltX);
+    app.pump();
+    EXPECT_EQ(app.commands, std::vector<std::uint16_t>{cmLeave});
+}
+
 } // namespace
