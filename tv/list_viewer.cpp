@@ -137,6 +137,15 @@ void TListViewer::setRange(int aRange) {
     if (focused >= range) {
         focused = std::max(0, range - 1);
     }
+    // A shrunk list shows as many of its items as fit, up to its last one, columns aligned.
+    const int visible = size.y * numCols;
+    if (visible > 0) {
+        int lastTop = std::max(0, range - visible);
+        if (numCols > 1) {
+            lastTop = (lastTop + size.y - 1) / size.y * size.y;
+        }
+        topItem = std::min(topItem, lastTop);
+    }
     if (topItem > focused) {
         topItem = focused;
     }

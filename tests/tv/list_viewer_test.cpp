@@ -239,6 +239,33 @@ TEST_F(ListViewerTest, ShrinkingTheRangePullsTheFocusIn) {
     EXPECT_EQ(bar->maxVal, 9);
 }
 
+TEST_F(ListViewerTest, AListThatShrinksFrom100ItemsTo3ShowsThemAll) {
+    for (int columns : {1, 2}) {
+        SCOPED_TRACE(columns);
+        root.destroy(list);
+        makeList(columns, 100);
+        list->focusItem(80);
+        ASSERT_GT(list->topItem, 70);
+        list->setRange(3);
+        EXPECT_EQ(list->topItem, 0);
+        EXPECT_EQ(list->focused, 2);
+        for (int row = 0; row < 3; ++row) {
+            EXPECT_EQ(rowOf(*list, row).substr(0, 8), " item " + std::to_string(row) + " ");
+        }
+        EXPECT_EQ(rowOf(*list, 3).substr(0, 8), std::string(8, ' '));
+    }
+}
+
+TEST_F(ListViewerTest, AShrunkListShowsItsWholeLastPage) {
+    makeList(1, 100);
+    list->focusItem(80); // items 76 to 80 on the five rows
+    list->setRange(78);
+    EXPECT_EQ(list->focused, 77);
+    EXPECT_EQ(list->topItem, 73);
+    EXPECT_EQ(rowOf(*list, 0).substr(0, 9), " item 73 ");
+    EXPECT_EQ(rowOf(*list, 4).substr(0, 9), " item 77 ");
+}
+
 TEST_F(ListViewerTest, AMillionItemsCostOnlyTheVisibleRowsPerKey) {
     makeList(1, 1000000, TRect(0, 0, 40, 20));
     const std::uint16_t keys[] = {kbDown, kbDown, kbPgDn,     kbCtrlPgDn, kbUp, kbPgUp,
