@@ -73,6 +73,32 @@ TEST(HistoryStoreTest, AFullStoreDropsItsOldestEntries) {
     EXPECT_EQ(store.at(2, 0), "bbbb");
 }
 
+TEST(HistoryStoreTest, AStoreFilledExactlyToItsCapacityKeepsEverything) {
+    THistoryStore store(18); // three texts of four letters, 6 bytes each
+    store.add(1, "aaaa");
+    store.add(2, "bbbb");
+    store.add(1, "cccc");
+    EXPECT_EQ(store.used(), 18u);
+    EXPECT_EQ(store.count(1), 2);
+    EXPECT_EQ(store.count(2), 1);
+    // One byte more than the room left (none) drops the oldest only.
+    store.add(2, "e");
+    EXPECT_EQ(store.used(), 15u);
+    EXPECT_EQ(store.count(1), 1);
+    EXPECT_EQ(store.at(1, 0), "cccc");
+    EXPECT_EQ(store.at(2, 0), "e");
+    EXPECT_EQ(store.at(2, 1), "bbbb");
+}
+
+TEST(HistoryStoreTest, ATextAsLargeAsTheStoreIsRecordedAlone) {
+    THistoryStore store(10);
+    store.add(1, "abc");
+    store.add(2, std::string(8, 'z')); // 8 + 2 bytes: the whole store
+    EXPECT_EQ(store.used(), 10u);
+    EXPECT_EQ(store.count(1), 0);
+    EXPECT_EQ(store.at(2, 0), std::string(8, 'z'));
+}
+
 TEST(HistoryStoreTest, ATextLargerThanTheStoreIsNotRecorded) {
     THistoryStore store(10);
     store.add(1, "abc");
