@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <ostream>
 #include <sys/stat.h>
@@ -73,6 +74,21 @@ TEST_F(ArgumentZeroTest, NameWithSlashIsAPath) {
 TEST_F(ArgumentZeroTest, BareNameIsLookedUpInTheSearchPath) {
     const std::string search = dir.file("absent") + "::" + dir.path();
     EXPECT_EQ(resolveArgumentZero("tool", search.c_str()), dir.file("tool"));
+}
+
+// A search path that ends in ':' (or is only ':') ends with the current directory.
+TEST_F(ArgumentZeroTest, ASearchPathEndingInAColonEndsWithTheCurrentDirectory) {
+    char saved[PATH_MAX];
+    ASSERT_NE(::getcwd(saved, sizeof saved), nullptr);
+    ASSERT_EQ(::chdir(dir.path().c_str()), 0);
+    const std::string ending = dir.file("absent") + ":";
+    const std::string first = resolveArgumentZero("tool", ending.c_str());
+    const std::string only = resolveArgumentZero("tool", ":");
+    const std::string none = resolveArgumentZero("tool", dir.file("absent").c_str());
+    ASSERT_EQ(::chdir(saved), 0);
+    EXPECT_EQ(first, dir.file("tool"));
+    EXPECT_EQ(only, dir.file("tool"));
+    EXPECT_EQ(none, "tool");
 }
 
 TEST_F(ArgumentZeroTest, NonExecutableFilesAreSkipped) {
