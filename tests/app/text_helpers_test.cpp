@@ -110,8 +110,10 @@ struct TrimCase {
     const char* expected;
 };
 
+// Tabs and carriage returns shown as escapes, so that a failure message stays on its line.
 void PrintTo(const TrimCase& c, std::ostream* os) {
-    *os << '"' << c.text << '"';
+    *os << ::testing::PrintToString(std::string(c.text)) << " gives "
+        << ::testing::PrintToString(std::string(c.expected));
 }
 
 class TrimRightTest : public ::testing::TestWithParam<TrimCase> {};

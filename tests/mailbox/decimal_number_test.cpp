@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <ostream>
 
 namespace {
 
@@ -11,6 +12,10 @@ struct NumberCase {
     const char* text;
     std::int64_t expected;
 };
+
+void PrintTo(const NumberCase& c, std::ostream* os) {
+    *os << "readDecimal(" << ::testing::PrintToString(std::string(c.text)) << ") = " << c.expected;
+}
 
 class DecimalNumberTest : public ::testing::TestWithParam<NumberCase> {};
 

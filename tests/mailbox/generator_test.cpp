@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -67,6 +68,10 @@ struct ReaderCase {
     bool crlf;
     int longLines;
 };
+
+void PrintTo(const ReaderCase& c, std::ostream* os) {
+    *os << (c.crlf ? "CR LF" : "LF") << " lines, " << c.longLines << " long lines in 10000";
+}
 
 class GeneratedMailboxTest : public ::testing::TestWithParam<ReaderCase> {};
 

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <initializer_list>
+#include <ostream>
 #include <string>
 
 namespace {
@@ -126,6 +127,10 @@ struct SubjectCase {
     const char* subject;
 };
 
+void PrintTo(const SubjectCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.line)) << " gives subject \"" << c.subject << '"';
+}
+
 class SubjectTest : public ::testing::TestWithParam<SubjectCase> {};
 
 TEST_P(SubjectTest, OneReplyPrefixIsRemoved) {
@@ -150,6 +155,11 @@ struct PriorityCase {
     const char* line;
     bool urgent;
 };
+
+void PrintTo(const PriorityCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.line)) << (c.urgent ? " is" : " is not")
+        << " urgent";
+}
 
 class PriorityTest : public ::testing::TestWithParam<PriorityCase> {};
 
@@ -180,6 +190,11 @@ struct ExpiresCase {
     const char* line;
     bool expired;
 };
+
+void PrintTo(const ExpiresCase& c, std::ostream* os) {
+    *os << ::testing::PrintToString(std::string(c.line)) << (c.expired ? " has" : " has not")
+        << " expired";
+}
 
 class ExpiresTest : public ::testing::TestWithParam<ExpiresCase> {
 protected:

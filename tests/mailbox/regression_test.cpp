@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
@@ -26,6 +27,10 @@ struct RegressionCase {
     std::string fixture;    // a file of tests/data/mailbox, or empty
     std::string arguments;  // make-mailbox arguments when there is no fixture
 };
+
+void PrintTo(const RegressionCase& c, std::ostream* os) {
+    *os << c.name << ": " << (c.fixture.empty() ? "make-mailbox " + c.arguments : c.fixture);
+}
 
 std::vector<RegressionCase> readCases() {
     std::vector<RegressionCase> cases;

@@ -5,6 +5,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <unistd.h>
 
@@ -17,6 +18,10 @@ struct ExpandCase {
     const char* name;
     const char* expected;
 };
+
+void PrintTo(const ExpandCase& c, std::ostream* os) {
+    *os << "expandPath(\"" << c.base << "\", \"" << c.name << "\") = \"" << c.expected << '"';
+}
 
 class ExpandPathTest : public ::testing::TestWithParam<ExpandCase> {};
 

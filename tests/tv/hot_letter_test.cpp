@@ -5,12 +5,18 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 struct LetterCase {
     const char* title;
     char letter;
 };
+
+void PrintTo(const LetterCase& c, std::ostream* os) {
+    *os << "hotLetter(\"" << c.title << "\") = " << ::testing::PrintToString(c.letter);
+}
 
 class HotLetterTest : public ::testing::TestWithParam<LetterCase> {};
 

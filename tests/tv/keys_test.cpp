@@ -4,6 +4,7 @@
 
 #include <iterator>
 #include <map>
+#include <ostream>
 
 namespace {
 
@@ -11,6 +12,11 @@ struct AltCase {
     char c;
     std::uint16_t code;
 };
+
+void PrintTo(const AltCase& c, std::ostream* os) {
+    *os << "getAltCode(" << ::testing::PrintToString(c.c) << ") = 0x" << std::hex << c.code
+        << std::dec;
+}
 
 class AltCodeTest : public ::testing::TestWithParam<AltCase> {};
 

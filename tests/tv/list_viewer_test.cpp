@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -117,6 +118,10 @@ struct KeyCase {
     int expectedFocus;
     int expectedTop;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << c.name << " in " << c.columns << " column(s) from item " << c.startFocus;
+}
 
 class ListViewerKeyTest : public ListViewerTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 namespace {
 
 // A view that asks for the window's text colours (6 normal, 7 selected), as scrollers do.
@@ -24,6 +26,12 @@ struct PaletteCase {
     std::uint8_t activeFrame;
     std::uint8_t passiveFrame;
 };
+
+void PrintTo(const PaletteCase& c, std::ostream* os) {
+    const char* names[] = {"blue", "cyan", "gray"};
+    *os << (c.windowPalette >= 0 && c.windowPalette < 3 ? names[c.windowPalette] : "other")
+        << " window";
+}
 
 class PaletteTest : public ::testing::TestWithParam<PaletteCase> {};
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <ostream>
 
 namespace {
 
@@ -220,6 +221,11 @@ struct KeyCase {
     int start;
     int expected;
 };
+
+void PrintTo(const KeyCase& c, std::ostream* os) {
+    *os << (c.vertical ? "vertical" : "horizontal") << " bar, key 0x" << std::hex << c.key
+        << std::dec << " from " << c.start << " to " << c.expected;
+}
 
 class ScrollBarKeyTest : public ScrollBarTest, public ::testing::WithParamInterface<KeyCase> {};
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 namespace {
@@ -11,6 +12,11 @@ struct MatchCase {
     std::string name;
     bool matches;
 };
+
+void PrintTo(const MatchCase& c, std::ostream* os) {
+    *os << '"' << c.pattern << "\" " << (c.matches ? "matches " : "does not match ")
+        << ::testing::PrintToString(c.name);
+}
 
 class WildcardMatchTest : public ::testing::TestWithParam<MatchCase> {};
 
