@@ -3,10 +3,9 @@
 #include "app/settings.h"
 #include "tv/mem_mgr.h"
 #include "tv/platform/curses_platform.h"
+#include "tv/platform/terminal_check.h"
 
 #include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <exception>
 #include <memory>
 
@@ -18,10 +17,7 @@ constexpr std::size_t safetyPoolSize = 30720;
 // The terminal for the interface, or null (with the reason on standard error) when the
 // interface cannot start there: no terminal, or one that curses does not know or cannot drive.
 std::unique_ptr<Platform> openTerminal() {
-    const char* term = std::getenv("TERM");
-    if (term == nullptr || *term == '\0' || std::strcmp(term, "dumb") == 0) {
-        std::fputs("wrenquill: the terminal cannot show the interface (TERM is unset or dumb)\n",
-                   stderr);
+    if (!TerminalCheck::passes("wrenquill")) {
         return nullptr;
     }
     try {
@@ -40,7 +36,7 @@ int main() {
         return 1;
     std::unique_ptr<Platform> terminal = openTerminal();
     if (!terminal)
-        return 2;
+        return TerminalCheck::exitStatus;
     TVMemMgr::resizeSafetyPool(safetyPoolSize);
     {
         TMyApp app(std::move(terminal));

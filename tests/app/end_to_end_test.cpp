@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <utility>
 
 namespace {
 
@@ -31,8 +32,7 @@ int runInterfaceAndQuit(const std::string& program) {
 void expectNoInterface(const ProgramResult& result) {
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    ASSERT_FALSE(result.err.empty());
-    EXPECT_EQ(result.err.find('\n'), result.err.size() - 1) << result.err;
+    EXPECT_EQ(result.err, "wrenquill: standard input and output must be a terminal\n");
 }
 
 class EndToEndTest : public ::testing::Test {
@@ -91,18 +91,24 @@ TEST_F(EndToEndTest, EmptyConfigurationStartsWithTheDefaults) {
     EXPECT_EQ(runInterfaceAndQuit(program()), 0);
 }
 
-TEST_F(EndToEndTest, ADumbTerminalCannotShowTheInterface) {
+// A terminal it cannot drive: one line (the terminal ends it with CR LF), nothing that would
+// set up the terminal, exit status 2.
+TEST_F(EndToEndTest, ATerminalItCannotDriveGetsOneLineAndStatusTwo) {
     dir.write("wrenquill.CFG", "");
-    pty_test::PtyChild child("dumb", TPoint{80, 25}, [&] {
-        ::execl(program().c_str(), program().c_str(), static_cast<char*>(nullptr));
-        return 127;
-    });
-    ASSERT_TRUE(child.started());
-    EXPECT_EQ(child.exitCode(), 2);
-    const std::string said = child.takeOutput();
-    // One line, and nothing that would set up the terminal.
-    EXPECT_EQ(said.find('\x1b'), std::string::npos) << said;
-    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+    const std::pair<const char*, std::string> terminals[] = {
+        {"dumb", "wrenquill: the terminal type 'dumb' cannot show the interface\r\n"},
+        {"no-such-terminal", "wrenquill: the terminal type 'no-such-terminal' is unknown\r\n"},
+    };
+    for (const auto& [term, line] : terminals) {
+        SCOPED_TRACE(term);
+        pty_test::PtyChild child(term, TPoint{80, 25}, [&] {
+            ::execl(program().c_str(), program().c_str(), static_cast<char*>(nullptr));
+            return 127;
+        });
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.exitCode(), 2);
+        EXPECT_EQ(child.takeOutput(), line);
+    }
 }
 
 } // namespace
