@@ -148,6 +148,8 @@ class DemoTest(unittest.TestCase, TerminalChecks):
         session.send_keys("F3")
         session.wait_for("Open a file", what="the file dialog")
         self.assert_resizes_give_the_screen_back(session)
+        # All that leaves nothing running.
+        self.assert_idle_cpu_below(session.program_pid(), 10.0)
 
     def test_a_terminal_it_cannot_use_gives_one_line_and_status_2(self):
         cases = [
