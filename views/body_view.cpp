@@ -4,7 +4,6 @@
 #include "mailbox/messages_collection.h"
 #include "views/mail_commands.h"
 #include "views/save_message.h"
-#include "views/scrolled_text.h"
 #include "views/window_placing.h"
 
 namespace {
@@ -68,8 +67,9 @@ void TBodyView::draw() {
             const BodyLine* line = loadedLine(info, k);
             const std::uint8_t color = line != nullptr && line->quoted ? quoted : normal;
             b.moveChar(0, ' ', color, size.x);
-            moveScrolledText(b, line != nullptr ? std::string_view(line->text) : outOfMemoryLine,
-                             delta.x, size.x, color);
+            const std::string_view text =
+                line != nullptr ? std::string_view(line->text) : outOfMemoryLine;
+            b.moveStr(0, text, color, size.x, delta.x);
         } else {
             b.moveChar(0, ' ', normal, size.x);
         }

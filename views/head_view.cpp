@@ -1,8 +1,8 @@
 #include "views/head_view.h"
 
 #include "mailbox/messages_collection.h"
+#include "tv/cell_text.h"
 #include "views/mail_commands.h"
-#include "views/scrolled_text.h"
 #include "views/window_placing.h"
 
 #include <algorithm>
@@ -28,7 +28,7 @@ TPoint THeadView::loadCurrent() {
     }
     int widest = 0;
     for (std::string_view line : *lines) {
-        widest = std::max(widest, shownWidth(line));
+        widest = std::max(widest, cellWidth(line));
     }
     return {widest, info.headerLineCount()};
 }
@@ -52,7 +52,7 @@ void THeadView::draw() {
                 const auto at = static_cast<std::size_t>(k);
                 text = at < lines->size() ? (*lines)[at] : std::string_view();
             }
-            moveScrolledText(b, text, delta.x, size.x, color);
+            b.moveStr(0, text, color, size.x, delta.x);
         }
         writeLine(0, row, size.x, 1, b);
     }

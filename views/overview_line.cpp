@@ -1,25 +1,26 @@
 #include "views/overview_line.h"
 
 #include "mailbox/message_info.h"
+#include "tv/cell_text.h"
 
 #include <optional>
 #include <string_view>
 
 namespace {
 
-constexpr char verticalLine = '\xB3';
+// The vertical line as UTF-8, not as the code page 437 byte 0xB3: a byte from 0x80 to 0xBF
+// would complete a UTF-8 sequence that a field's last bytes begin, while a UTF-8 character
+// keeps every field read on its own.
+constexpr std::string_view verticalLine = "\u2502";
 
-// Appends value (absent counts as empty) cut or padded with blanks to exactly width
-// characters.
-void appendField(std::string& line, std::optional<std::string_view> value, std::size_t width) {
-    const std::string_view text = value.value_or(std::string_view()).substr(0, width);
-    line += text;
-    line.append(width - text.size(), ' ');
+// Appends value (absent counts as empty) cut or padded with blanks to exactly `cells` cells.
+void appendField(std::string& line, std::optional<std::string_view> value, int cells) {
+    line += fitToCells(value.value_or(std::string_view()), cells);
 }
 
 } // namespace
 
-std::string overviewLine(const MessageInfo& info, std::size_t capacity) {
+std::string overviewLine(const MessageInfo& info) {
     std::string line;
     line += info.urgent() ? 'P' : ' ';
     line += info.expired() ? 'E' : ' ';
@@ -29,6 +30,5 @@ std::string overviewLine(const MessageInfo& info, std::size_t capacity) {
     appendField(line, info.from(), 20);
     line += verticalLine;
     appendField(line, info.subject(), 50);
-    line.resize(std::min(line.size(), capacity > 0 ? capacity - 1 : 0));
     return line;
 }

@@ -17,9 +17,13 @@ PROGRAM = None
 
 
 def message(header, body):
-    """One message with its Content-Length: every line end counts one byte."""
-    length = sum(len(line) + 1 for line in body)
-    return "".join(line + "\n" for line in header + ["Content-Length: %d" % length, ""] + body)
+    """One message with its Content-Length (every line end counts one byte), as bytes: texts
+    in UTF-8, lone surrogates (\\udcXX) as the raw byte XX."""
+    def raw(line):
+        return line.encode("utf-8", "surrogateescape")
+    length = sum(len(raw(line)) + 1 for line in body)
+    return b"".join(raw(line) + b"\n"
+                    for line in header + ["Content-Length: %d" % length, ""] + body)
 
 
 INBOX = (
@@ -32,6 +36,17 @@ INBOX = (
     message(["From: Cy <cy@example.org>", "Sender: cy@example.org", "Subject: Trip report",
              "Date: Wed, 5 Jan 2005 12:00:00 +0000"],
             ["We came back on Sunday."]))
+
+# UTF-8 and bytes that would drive a terminal if they reached it raw: a title, clearing the
+# screen, line-drawing mode, colours, C1 controls and 8-bit bytes that are no UTF-8.
+STRANGE = (
+    message(["From: Zoë Müller <zoe@example.de>", "Sender: zoe@example.de",
+             "Subject: Grüße aus Köln, 日本語"],
+            ["Liebe Grüße", "日本語のテキスト", "\x1b]0;owned\x07title set?"]) +
+    message(["From: \x1b]2;evil\x07Mallory", "Sender: zz@example.org",
+             "Subject: \x1b[2J\x1b[H\x1b[31mcleared \udc9b31m \udcff\udcfe"],
+            ["\x1b(0lqqk\x1b(B", "\x1b[5;5H\x1b[Khere", "\x1bc reset", "\x07\x08\x0e\x0f",
+             "\udcc3\x28\udca0\udca1 " + "x" * 2000]))
 
 OTHER = message(["From: Dee <dee@example.org>", "Sender: dee@example.org",
                  "Subject: Other news"], ["Nothing much."])
@@ -53,10 +68,10 @@ class Installation:
         with open(os.path.join(self.root, "wrenquill.CFG"), "wb") as f:
             f.write(("MULTIUSER=0\r\nUSER=Test User\r\nRECPATH=%s/\r\nSENDPATH=%s/\r\n"
                      % (self.received, self.sent)).encode())
-        for name, text in (("inbox.elm", INBOX), ("OTHER.ELM", OTHER),
-                           ("empty.elm", "From: nobody\n\nno length here\n")):
+        for name, text in (("inbox.elm", INBOX), ("OTHER.ELM", OTHER), ("strange.elm", STRANGE),
+                           ("empty.elm", b"From: nobody\n\nno length here\n")):
             with open(os.path.join(self.received, name), "wb") as f:
-                f.write(text.encode())
+                f.write(text)
 
     def remove(self):
         shutil.rmtree(self.root, ignore_errors=True)
@@ -192,6 +207,46 @@ class WrenquillTest(unittest.TestCase, TerminalChecks):
         self.assertEqual(lines[0][80:].strip(), "")
         session.send_keys("M-x")
         self.assertEqual(session.exit_status(), 0)
+
+    def test_mail_texts_never_disturb_the_terminal(self):
+        session = self.started()
+        title = session.pane_format("#{pane_title}")
+        status_line = session.row(24)
+        self.open_mailbox(session, "strange.elm")
+        screen = session.wait_for("Message: 1/2", what="the message window")
+        lines = screen.split("\n")
+        # UTF-8 reads as its letters, in the overview and the header strip.
+        self.assertIn("│Grüße aus Köln, 日本語", lines[2])
+        self.assertIn("Subj: Grüße aus Köln, 日本語", lines[13])
+        self.assertIn("日本語のテキスト", screen)
+        self.assertIn("←]0;owned•title set?", screen)
+        # The other message: its escape sequences show as glyphs, nothing happens to the screen.
+        session.send_keys("C-Right")
+        screen = session.wait_for("Message: 2/2")
+        lines = screen.split("\n")
+        self.assertIn("From: ←]2;evil•Mallory", lines[11])
+        self.assertIn("Subj: ←[2J←[H←[31mcleared ¢31m \u00a0■", lines[13])
+        self.assertIn("←(0lqqk←(B", lines[14])
+        self.assertIn("←[5;5H←[Khere", lines[15])
+        self.assertIn("←c reset", lines[16])
+        self.assertIn("•◘♫☼", lines[17])
+        self.assertTrue(lines[18][1:].startswith("├(áí xxxx"), lines[18])
+        session.send_keys("End")
+        session.wait_for(lambda s: s.split("\n")[18][1:79] == "x" * 78,
+                         what="the long line scrolled to its end")
+        # The frames, the menu bar and the status line are where they were.
+        rows = session.lines()
+        self.assertTrue(rows[1].startswith("┌") and rows[1].endswith("┐"), rows[1])
+        self.assertTrue(rows[7].startswith("└") and rows[7].endswith("┘"), rows[7])
+        self.assertTrue(rows[8].startswith("╔") and rows[8].endswith("╗"), rows[8])
+        self.assertTrue(rows[23].startswith("╚") and rows[23].endswith("┘"), rows[23])
+        self.assertEqual(rows[24], status_line)
+        self.assertTrue(rows[0].startswith("  File  Messages  Window"), rows[0])
+        self.assertEqual(session.pane_format("#{pane_title}"), title)
+        self.assert_program_owns_terminal(session)
+        session.send_keys("M-x")
+        self.assertEqual(session.exit_status(), 0)
+        self.assert_terminal_usable(session)
 
     def test_idle_program_uses_no_cpu(self):
         session = self.started()

@@ -2,10 +2,12 @@
 
 #include "mailbox/message_arena.h"
 #include "mailbox/message_info.h"
+#include "tv/cell_text.h"
 #include "views/overview_line.h"
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <optional>
 #include <string>
 
@@ -37,57 +39,78 @@ MessageInfo message(std::optional<std::string> sender, std::optional<std::string
     return info;
 }
 
-// The full line is 83 characters; ask with room for all of it.
-constexpr std::size_t wholeLine = 84;
+constexpr const char* bar = "│";
 
 TEST(OverviewLineTest, FieldsSitInTheirColumns) {
-    const std::string line = overviewLine(message("ann@x.org", "Ann Smith", "Lunch"), wholeLine);
-    EXPECT_EQ(line, std::string("  \xB3") + "ann@x.or" + "\xB3" + "Ann Smith           " + "\xB3" +
+    const std::string line = overviewLine(message("ann@x.org", "Ann Smith", "Lunch"));
+    EXPECT_EQ(line, std::string("  ") + bar + "ann@x.or" + bar + "Ann Smith           " + bar +
                         "Lunch" + std::string(45, ' '));
-    EXPECT_EQ(line.size(), 83u);
-    EXPECT_EQ(line[2], '\xB3');
-    EXPECT_EQ(line[11], '\xB3');
-    EXPECT_EQ(line[32], '\xB3');
+    // 83 cells on screen.
+    EXPECT_EQ(cellWidth(line), 83);
 }
 
 TEST(OverviewLineTest, Flags) {
     struct Case {
         bool urgent;
         bool expired;
-        const char* start;
+        std::string start;
     };
-    for (const Case& c : {Case{false, false, "  \xB3"}, Case{true, false, "P \xB3"},
-                          Case{false, true, " E\xB3"}, Case{true, true, "PE\xB3"}}) {
-        const std::string line = overviewLine(message("a", "b", "c", c.urgent, c.expired), 84);
-        EXPECT_EQ(line.substr(0, 3), c.start) << c.urgent << c.expired;
+    for (const Case& c : {Case{false, false, "  "}, Case{true, false, "P "},
+                          Case{false, true, " E"}, Case{true, true, "PE"}}) {
+        const std::string line = overviewLine(message("a", "b", "c", c.urgent, c.expired));
+        EXPECT_EQ(line.substr(0, 2 + std::strlen(bar)), c.start + bar) << c.urgent << c.expired;
     }
 }
 
 TEST(OverviewLineTest, MissingValuesAreBlanks) {
-    const std::string line =
-        overviewLine(message(std::nullopt, std::nullopt, std::nullopt), wholeLine);
-    EXPECT_EQ(line, std::string("  \xB3") + std::string(8, ' ') + "\xB3" + std::string(20, ' ') +
-                        "\xB3" + std::string(50, ' '));
+    const std::string line = overviewLine(message(std::nullopt, std::nullopt, std::nullopt));
+    EXPECT_EQ(line, std::string("  ") + bar + std::string(8, ' ') + bar + std::string(20, ' ') +
+                        bar + std::string(50, ' '));
     // Empty values look the same as missing ones.
-    EXPECT_EQ(overviewLine(message("", "", ""), wholeLine), line);
+    EXPECT_EQ(overviewLine(message("", "", "")), line);
 }
 
 TEST(OverviewLineTest, LongValuesAreCutWithoutAMark) {
     const std::string from = "Bartholomew Featherstonehaugh <bart@example.org>";
     const std::string subject(70, 's');
-    const std::string line = overviewLine(message("someone@example.org", from, subject), 84);
-    EXPECT_EQ(line.substr(3, 8), "someone@");
-    EXPECT_EQ(line.substr(12, 20), "Bartholomew Feathers");
-    EXPECT_EQ(line.substr(33), std::string(50, 's'));
+    EXPECT_EQ(overviewLine(message("someone@example.org", from, subject)),
+              std::string("  ") + bar + "someone@" + bar + "Bartholomew Feathers" + bar +
+                  std::string(50, 's'));
 }
 
-TEST(OverviewLineTest, TheLineIsCutToTheCapacityLessOne) {
-    const MessageInfo info = message("ann@x.org", "Ann Smith", "A subject of some length");
-    // An 80-column screen: the list is 78 wide and asks with room for 79.
-    EXPECT_EQ(overviewLine(info, 79), overviewLine(info, wholeLine).substr(0, 78));
-    EXPECT_EQ(overviewLine(info, 3), "  ");
-    EXPECT_EQ(overviewLine(info, 1), "");
-    EXPECT_EQ(overviewLine(info, 0), "");
+TEST(OverviewLineTest, CutsAndPaddingCountCells) {
+    // "Zoë Müller" is 10 cells in 12 bytes; "日本語" is three wide characters, six cells.
+    const std::string line = overviewLine(message("zoë@x.de", "Zoë Müller", "日本語のメール"));
+    EXPECT_EQ(line, std::string("  ") + bar + "zoë@x.de" + bar + "Zoë Müller          " + bar +
+                        "日本語のメール" + std::string(36, ' '));
+    EXPECT_EQ(cellWidth(line), 83);
+    EXPECT_EQ(shownText(line), line);
+}
+
+TEST(OverviewLineTest, AWideCharacterThatDoesNotFitLeavesABlank) {
+    // Nineteen cells of letters, then a wide character at cells 20 and 21 of the field.
+    const std::string from = std::string(19, 'a') + "語b";
+    const std::string subject = std::string(49, 's') + "語";
+    const std::string line = overviewLine(message("a", from, subject));
+    EXPECT_EQ(line, std::string("  ") + bar + "a       " + bar + std::string(19, 'a') + " " + bar +
+                        std::string(49, 's') + " ");
+}
+
+TEST(OverviewLineTest, EachFieldIsReadOnItsOwn) {
+    // A sender cut after a lone lead byte, a from ending in one: neither joins what follows.
+    const std::string line = overviewLine(message("abcdefg\xC3", "Ren\xC3", "\xB3x"));
+    EXPECT_EQ(shownText(line), std::string("  ") + bar + "abcdefg├" + bar + "Ren├" +
+                                   std::string(16, ' ') + bar + "│x" + std::string(48, ' '));
+    EXPECT_EQ(cellWidth(line), 83);
+}
+
+TEST(OverviewLineTest, ControlBytesShowAsGlyphs) {
+    const std::string line = overviewLine(message("a\x1b[2Jb", "\x07", "\x1b]0;title\x07"));
+    const std::string shown = shownText(line);
+    EXPECT_EQ(shown.find('\x1b'), std::string::npos);
+    EXPECT_EQ(shown.find('\x07'), std::string::npos);
+    EXPECT_EQ(shown, std::string("  ") + bar + "a←[2Jb  " + bar + "•" + std::string(19, ' ') + bar +
+                         "←]0;title•" + std::string(40, ' '));
 }
 
 } // namespace
