@@ -31,59 +31,172 @@ std::string_view viewOf(std::optional<std::string_view> text) {
     return text ? *text : std::string_view();
 }
 
-// The first eight folded bytes of a text, so that most comparisons of a sort are settled
-// without following the records' pointers.
-std::uint64_t keyOf(std::optional<std::string_view> text) {
+// The order as one string of digits per message, compared digit by digit: urgency with the
+// sender, the subject, the date and from, then the position. A text gives one digit per seven
+// bytes: the seven folded bytes (zero after the text's end) and the count of bytes left (up to
+// 8), so that a text that is the beginning of another comes first and two digits are equal only
+// when the texts go on equally, whatever bytes they hold. Digits are built once per message and
+// level, and a radix sort orders them, so the cost per message does not grow with the count.
+enum class Level : std::uint8_t { sender, subject, date, from, position };
+
+std::uint64_t textDigit(std::optional<std::string_view> text, std::size_t depth) {
     std::string_view view = viewOf(text);
-    std::uint64_t bytes = 0;
-    for (std::size_t i = 0; i < 8; ++i) {
-        bytes = (bytes << 8) | (i < view.size() ? folded(view[i]) : 0u);
+    std::size_t left = view.size() > depth ? view.size() - depth : 0;
+    std::uint64_t digit = 0;
+    for (std::size_t i = 0; i < 7; ++i) {
+        digit = (digit << 8) | (i < left ? folded(view[depth + i]) : 0u);
     }
-    return bytes;
+    return (digit << 4) | (left < 8 ? left : 8);
 }
 
-// Lengths up to 8 are kept exactly; 8 stands for every longer one. Equal keys of two texts of
-// the same length below 8 are equal texts.
-std::uint8_t keyLengthOf(std::optional<std::string_view> text) {
-    std::size_t length = viewOf(text).size();
-    return static_cast<std::uint8_t>(length < 8 ? length : 8);
+std::uint64_t digitOf(const MessageInfo& m, Level level, std::size_t depth) {
+    switch (level) {
+    case Level::sender:
+        return (static_cast<std::uint64_t>(m.urgent() ? 0 : 1) << 63) |
+               textDigit(m.sender(), depth);
+    case Level::subject:
+        return textDigit(m.subject(), depth);
+    case Level::date: {
+        const MessageDate& d = m.date();
+        return (static_cast<std::uint64_t>(d.yearCode) << 20) |
+               (static_cast<std::uint64_t>(d.month) << 16) |
+               (static_cast<std::uint64_t>(d.day) << 11) |
+               (static_cast<std::uint64_t>(d.hour) << 6) | d.minute;
+    }
+    case Level::from:
+        return textDigit(m.from(), depth);
+    case Level::position:
+        break;
+    }
+    return static_cast<std::uint64_t>(m.headerOffset());
 }
 
-// 32 bytes a message, for the time of the sort.
+bool isText(Level level) {
+    return level == Level::sender || level == Level::subject || level == Level::from;
+}
+
 struct SortEntry {
-    std::uint64_t sender;
-    std::uint64_t subject;
-    const MessageInfo* info;
-    std::uint32_t position;
-    std::uint8_t senderLength;
-    bool urgent;
-
-    SortEntry(const MessageInfo& message, std::uint32_t at)
-        : sender(keyOf(message.sender())), subject(keyOf(message.subject())), info(&message),
-          position(at), senderLength(keyLengthOf(message.sender())), urgent(message.urgent()) {}
+    std::uint64_t digit;
+    std::uint32_t position; // in file order
 };
 
-// True when a comes before b.
-bool entryBefore(const SortEntry& a, const SortEntry& b) {
-    if (a.urgent != b.urgent) {
-        return a.urgent;
-    }
-    if (a.sender != b.sender) {
-        return a.sender < b.sender;
-    }
-    bool sameSender = a.senderLength < 8 && a.senderLength == b.senderLength;
-    if (!sameSender) {
-        // Long senders with the same beginning: most are the same sender, and then the
-        // subject keys decide.
-        if (int c = compareFoldedTexts(a.info->sender(), b.info->sender()); c != 0) {
-            return c < 0;
+// Messages [lo, hi) of the entries that agree on every digit before (level, depth).
+struct SortTask {
+    std::uint32_t lo;
+    std::uint32_t hi;
+    Level level;
+    std::uint32_t depth;
+};
+
+// Below this many entries a comparison sort costs less than a radix pass.
+constexpr std::uint32_t radixFrom = 256;
+// Below this many the records are compared directly.
+constexpr std::uint32_t compareBelow = 24;
+
+// LSD radix sort of the digits, one byte a pass; passes where every digit has the same byte
+// are skipped. Leaves the result in entries.
+void radixSort(SortEntry* entries, SortEntry* scratch, std::uint32_t count) {
+    std::uint32_t counts[8][256] = {};
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t digit = entries[i].digit;
+        for (int b = 0; b < 8; ++b) {
+            ++counts[b][(digit >> (8 * b)) & 0xFF];
         }
     }
-    if (a.subject != b.subject) {
-        return a.subject < b.subject;
+    SortEntry* from = entries;
+    SortEntry* to = scratch;
+    for (int b = 0; b < 8; ++b) {
+        std::uint32_t* bucket = counts[b];
+        if (bucket[(from[0].digit >> (8 * b)) & 0xFF] == count) {
+            continue;
+        }
+        std::uint32_t sum = 0;
+        for (int v = 0; v < 256; ++v) {
+            std::uint32_t c = bucket[v];
+            bucket[v] = sum;
+            sum += c;
+        }
+        for (std::uint32_t i = 0; i < count; ++i) {
+            to[bucket[(from[i].digit >> (8 * b)) & 0xFF]++] = from[i];
+        }
+        std::swap(from, to);
     }
-    return compareMessages(*a.info, *b.info) < 0;
+    if (from != entries) {
+        std::copy(from, from + count, entries);
+    }
 }
+
+class MessageSorter {
+public:
+    MessageSorter(const MessageList& messages, SortEntry* entries, SortEntry* scratch)
+        : messages_(messages), entries_(entries), scratch_(scratch) {}
+
+    // Sorts the entries of the task and of every task it leads to.
+    void run(SortTask first) {
+        stack_.clear();
+        stack_.push_back(first);
+        while (!stack_.empty()) {
+            SortTask task = stack_.back();
+            stack_.pop_back();
+            step(task);
+        }
+    }
+
+private:
+    const MessageInfo& record(const SortEntry& e) const {
+        return messages_.inFileOrder(e.position);
+    }
+
+    void step(const SortTask& task) {
+        std::uint32_t count = task.hi - task.lo;
+        SortEntry* entries = entries_ + task.lo;
+        if (count < 2) {
+            return;
+        }
+        if (count < compareBelow) {
+            std::sort(entries, entries + count, [this](const SortEntry& a, const SortEntry& b) {
+                return compareMessages(record(a), record(b)) < 0;
+            });
+            return;
+        }
+        for (std::uint32_t i = 0; i < count; ++i) {
+            entries[i].digit = digitOf(record(entries[i]), task.level, task.depth);
+        }
+        if (count < radixFrom) {
+            std::sort(entries, entries + count,
+                      [](const SortEntry& a, const SortEntry& b) { return a.digit < b.digit; });
+        } else {
+            radixSort(entries, scratch_ + task.lo, count);
+        }
+        if (task.level == Level::position) {
+            return; // positions differ: no two messages are equal
+        }
+        for (std::uint32_t a = 0; a < count;) {
+            std::uint32_t b = a + 1;
+            while (b < count && entries[b].digit == entries[a].digit) {
+                ++b;
+            }
+            if (b - a > 1) {
+                stack_.push_back(nextTask(task, task.lo + a, task.lo + b, entries[a].digit));
+            }
+            a = b;
+        }
+    }
+
+    static SortTask nextTask(const SortTask& task, std::uint32_t lo, std::uint32_t hi,
+                             std::uint64_t digit) {
+        if (isText(task.level) && (digit & 15) == 8) {
+            return SortTask{lo, hi, task.level, task.depth + 7};
+        }
+        auto next = static_cast<Level>(static_cast<std::uint8_t>(task.level) + 1);
+        return SortTask{lo, hi, next, 0};
+    }
+
+    const MessageList& messages_;
+    SortEntry* entries_;
+    SortEntry* scratch_;
+    std::vector<SortTask> stack_;
+};
 
 // Without memory for keys or an order: a heap sort of the records themselves.
 void sortRecordsInPlace(MessageList& messages) {
@@ -167,16 +280,25 @@ void sortMessages(MessageList& messages) {
     auto count = static_cast<std::uint32_t>(messages.size());
     try {
         std::vector<std::uint32_t> order(count);
-        {
-            std::vector<SortEntry> entries;
-            entries.reserve(count);
+        try {
+            std::vector<SortEntry> entries(count);
+            std::vector<SortEntry> scratch(count);
             for (std::uint32_t i = 0; i < count; ++i) {
-                entries.emplace_back(messages.inFileOrder(i), i);
+                entries[i].position = i;
             }
-            std::sort(entries.begin(), entries.end(), entryBefore);
+            MessageSorter sorter(messages, entries.data(), scratch.data());
+            sorter.run(SortTask{0, count, Level::sender, 0});
             for (std::uint32_t i = 0; i < count; ++i) {
                 order[i] = entries[i].position;
             }
+        } catch (const std::bad_alloc&) {
+            // No room for the digits: compare the records, which needs only the order.
+            for (std::uint32_t i = 0; i < count; ++i) {
+                order[i] = i;
+            }
+            std::sort(order.begin(), order.end(), [&messages](std::uint32_t a, std::uint32_t b) {
+                return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b)) < 0;
+            });
         }
         messages.setOrder(std::move(order));
     } catch (const std::bad_alloc&) {

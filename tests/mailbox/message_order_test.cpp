@@ -177,3 +177,52 @@ TEST(SortMessagesTest, GivesTheOrderOfCompareMessages) {
 }
 
 } // namespace
+
+namespace {
+
+// Texts drawn from few letters around long shared beginnings, with NULs and bytes from 0x80
+// up, so that whole digits tie and many messages differ only late in a text or not at all.
+std::string drawnText(std::uint64_t& state, std::size_t longest) {
+    auto next = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<std::uint32_t>(state >> 33);
+    };
+    static const char letters[] = {'a', 'A', 'b', 'B', '\0', '\xe9', '[', 'z'};
+    std::string text = next() % 2 == 0 ? "shared.beginning.of.the.text" : "";
+    std::size_t length = next() % (longest + 1);
+    for (std::size_t i = 0; i < length; ++i) {
+        text += letters[next() % sizeof letters];
+    }
+    return text;
+}
+
+TEST(SortMessagesTest, ManyMessagesWithLongTiesGiveTheOrderOfCompareMessages) {
+    for (std::size_t count : {0u, 1u, 23u, 24u, 255u, 256u, 5000u}) {
+        SCOPED_TRACE(count);
+        MessageList messages;
+        std::uint64_t state = count + 1;
+        for (std::size_t i = 0; i < count; ++i) {
+            state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+            std::uint64_t pick = state >> 40;
+            Text sender = pick % 5 == 0 ? std::nullopt : Text(drawnText(state, 10));
+            Text subject = pick % 7 == 0 ? std::nullopt : Text(drawnText(state, 16));
+            Text from = pick % 3 == 0 ? std::nullopt : Text(drawnText(state, 3));
+            MessageDate date =
+                minuteOf(static_cast<unsigned>(pick % 2 + 1), static_cast<unsigned>(pick % 3), 0,
+                         static_cast<unsigned>(pick % 60));
+            MessageInfo m;
+            // Positions in the file in an order of their own, up to past 4 GiB.
+            m.setHeader(static_cast<std::int64_t>((i * 7919) % (count + 1)) << 23, 1);
+            m.setHeaderValues(valuesOf(pick % 11 == 0, sender, subject, date, from),
+                              messages.arena());
+            messages.append(std::move(m));
+        }
+        sortMessages(messages);
+        ASSERT_EQ(messages.size(), static_cast<std::int32_t>(count));
+        for (std::int32_t i = 1; i < messages.size(); ++i) {
+            ASSERT_LT(compareMessages(messages.at(i - 1), messages.at(i)), 0) << "at " << i;
+        }
+    }
+}
+
+} // namespace
