@@ -1,30 +1,97 @@
 #include "mailbox/mailbox_scanner.h"
 
-#include "app/text_helpers.h"
 #include "mailbox/decimal_number.h"
-#include "mailbox/header_fields.h"
-#include "mailbox/line_reader.h"
+#include "mailbox/line_end_search.h"
 #include "mailbox/message_info.h"
 #include "mailbox/message_list.h"
 
+#include <bit>
 #include <cstring>
 #include <limits>
-#include <string_view>
 
 namespace {
 
 constexpr std::int32_t countLimit = std::numeric_limits<std::int32_t>::max();
-constexpr char contentLength[] = "Content-Length: ";
+// Large enough that a pread moves much at a time, small enough to stay in the core's cache.
+constexpr std::size_t scanBufferSize = 512 * 1024;
+constexpr std::string_view contentLength = "Content-Length: ";
+constexpr std::string_view openLength = "Content-Length:";
+
+// The line up to its first NUL (the header texts are zero-terminated), without trailing
+// blanks, tabs and carriage returns.
+std::string_view effectiveLine(std::string_view piece) {
+    if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
+        piece =
+            piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
+    }
+    std::size_t end = piece.size();
+    while (end > 0 && (piece[end - 1] == ' ' || piece[end - 1] == '\t' || piece[end - 1] == '\r')) {
+        --end;
+    }
+    return piece.substr(0, end);
+}
 
 } // namespace
 
-MailboxScanner::MailboxScanner(LineReader& reader, LowMemoryTest lowMemoryTest)
-    : reader_(reader), lowMemoryTest_(lowMemoryTest) {}
+MailboxScanner::MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders)
+    : buffer_(descriptor, scanBufferSize), lowMemoryTest_(lowMemoryTest),
+      recognizeHeaders_(recognizeHeaders) {}
 
-void MailboxScanner::scan(MessageList& messages) {
-    while (!reader_.failed() && !lowMemoryTest_()) {
+void MailboxScanner::scan(MessageList& messages, const Completed& completed) {
+    std::int32_t told = 0;
+    // Between messages the position in the file is known: the place to report progress.
+    while (!failed_ && !lowMemoryTest_()) {
         scanMessage(messages);
+        if (completed &&
+            messages.size() - told >= static_cast<std::int32_t>(MessageList::chunkSize)) {
+            told = messages.size();
+            completed(told);
+        }
     }
+    if (completed && messages.size() > told) {
+        completed(messages.size());
+    }
+}
+
+const char* MailboxScanner::nextLineFeed(const char* from, const char* limit) {
+    const char* end = buffer_.end();
+    if (group_ == nullptr || from < group_ || from >= group_ + 64) {
+        group_ = from;
+        lineFeeds_ = lineFeedBits(from) & lowBits(static_cast<std::size_t>(end - from));
+    } else {
+        lineFeeds_ &= ~lowBits(static_cast<std::size_t>(from - group_));
+    }
+    for (;;) {
+        if (lineFeeds_ != 0) {
+            const char* found = group_ + std::countr_zero(lineFeeds_);
+            return found < limit ? found : nullptr;
+        }
+        if (group_ + 64 >= limit) {
+            return nullptr;
+        }
+        group_ += 64;
+        lineFeeds_ = lineFeedBits(group_) & lowBits(static_cast<std::size_t>(end - group_));
+    }
+}
+
+std::string_view MailboxScanner::readPiece() {
+    if (buffer_.available() < pieceLimit && !buffer_.atEndOfFile()) {
+        buffer_.fill(pieceLimit);
+        group_ = nullptr; // the bytes have moved
+    }
+    std::size_t available = buffer_.available();
+    if (available == 0) {
+        failed_ = true;
+        return {};
+    }
+    const char* start = buffer_.begin();
+    const char* limit = start + (available < pieceLimit ? available : pieceLimit);
+    if (const char* lineFeed = nextLineFeed(start, limit)) {
+        buffer_.consume(lineFeed + 1);
+        return {start, static_cast<std::size_t>(lineFeed - start)};
+    }
+    buffer_.consume(limit);
+    return {start, static_cast<std::size_t>(limit - start)};
 }
 
 void MailboxScanner::scanMessage(MessageList& messages) {
@@ -34,7 +101,9 @@ void MailboxScanner::scanMessage(MessageList& messages) {
         return;
     }
     scanBody(info, remaining, messages);
-    info.setHeaderValues(values_, messages.arena());
+    if (recognizeHeaders_) {
+        info.setHeaderValues(recognizer_.values(), messages.arena());
+    }
     messages.append(std::move(info));
 }
 
@@ -42,57 +111,53 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
     std::int64_t remaining = 0;
     bool seen = false;
     std::int64_t start = 0;
-    headerLength_ = 0;
-    headerText_[0] = '\0';
-    headerLineCount_ = 0;
-    values_.clear();
-    while (!reader_.failed() && !lowMemoryTest_()) {
+    std::int32_t lines = 0;
+    lengthFieldOpen_ = false;
+    if (recognizeHeaders_) {
+        recognizer_.start();
+    }
+    while (!failed_ && !lowMemoryTest_()) {
         if (!seen) {
-            start = reader_.position();
+            start = buffer_.position();
         }
-        std::string_view piece = reader_.readPiece();
-        if (!piece.empty()) {
-            std::memcpy(line_, piece.data(), piece.size());
-        }
-        line_[piece.size()] = '\0';
-        trimRight(line_);
-        if (line_[0] == '\0') {
+        std::string_view line = effectiveLine(readPiece());
+        if (line.empty()) {
             if (seen) {
                 break;
             }
             continue;
         }
-        if (!seen) {
-            seen = true;
+        seen = true;
+        ++lines;
+        takeLength(line, remaining);
+        if (recognizeHeaders_) {
+            recognizer_.takeLine(line);
         }
-        takeHeaderLine(remaining);
-        if (headerLineCount_ == countLimit) {
+        if (lines == countLimit) {
             break;
         }
     }
-    info.setHeader(seen ? start : 0, headerLineCount_);
+    info.setHeader(seen ? start : 0, lines);
     return remaining;
 }
 
-void MailboxScanner::takeHeaderLine(std::int64_t& remaining) {
-    ++headerLineCount_;
-    std::size_t length = std::strlen(line_);
-    if (line_[0] == ' ' || line_[0] == '\t') {
-        std::size_t room = headerTextLimit - headerLength_;
-        std::size_t taken = length < room ? length : room;
-        std::memcpy(headerText_ + headerLength_, line_, taken);
-        headerLength_ += taken;
-    } else {
-        std::memcpy(headerText_, line_, length);
-        headerLength_ = length;
+// The header text of a field begins with "Content-Length: " when its first line does, or when
+// the first line is exactly "Content-Length:" and a continuation adds the blank; the number
+// that follows cannot change with later continuations, which begin with a blank or a tab.
+void MailboxScanner::takeLength(std::string_view line, std::int64_t& remaining) {
+    bool continuation = line[0] == ' ' || line[0] == '\t';
+    if (continuation) {
+        if (lengthFieldOpen_ && line[0] == ' ') {
+            remaining = readDecimal(line.substr(1));
+        }
+        lengthFieldOpen_ = false;
+        return;
     }
-    headerText_[headerLength_] = '\0';
-    if (hasPrefix(headerText_, contentLength)) {
-        std::string_view number(headerText_ + sizeof contentLength - 1,
-                                headerLength_ - (sizeof contentLength - 1));
-        remaining = readDecimal(number);
+    lengthFieldOpen_ = line == openLength;
+    if (line.size() >= contentLength.size() && line[0] == 'C' &&
+        line.substr(0, contentLength.size()) == contentLength) {
+        remaining = readDecimal(line.substr(contentLength.size()));
     }
-    recognizeHeaderField(values_, headerText_, line_);
 }
 
 void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages) {
@@ -100,14 +165,14 @@ void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, Message
     std::int32_t bodyLineCount = 0;
     std::int32_t bodyWidth = 0;
     std::int32_t untilBlock = 0; // lines left before the next block begins
-    while (!reader_.failed() && remaining > 0 && bodyLineCount < countLimit) {
+    while (!failed_ && remaining > 0 && bodyLineCount < countLimit) {
         if (untilBlock == 0) {
-            blockPositions_.push_back(reader_.position());
+            blockPositions_.push_back(buffer_.position());
             untilBlock = MessageInfo::blockLines;
         }
         --untilBlock;
-        std::string_view piece = reader_.readPiece();
-        if (reader_.failed()) {
+        std::string_view piece = readPiece();
+        if (failed_) {
             break;
         }
         ++bodyLineCount;
@@ -125,7 +190,7 @@ void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, Message
         static_cast<std::size_t>((bodyLineCount - 1) / MessageInfo::blockLines + 1);
     if (blockPositions_.size() < entries) {
         // A body that had no line still gets its one entry, which nothing reads.
-        blockPositions_.push_back(reader_.position());
+        blockPositions_.push_back(buffer_.position());
     }
     info.setBody(bodyLineCount, bodyWidth, blockPositions_.data(), messages.arena());
 }

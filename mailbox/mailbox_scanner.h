@@ -1,45 +1,60 @@
 #pragma once
 
-#include "mailbox/header_values.h"
+#include "mailbox/header_recognizer.h"
+#include "mailbox/scan_buffer.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
+#include <string_view>
 #include <vector>
 
-class LineReader;
 class MessageInfo;
 class MessageList;
 
-// Splits a mailbox file into messages by their "Content-Length: " numbers, hands every header
-// line to the header-field recognition and records where each message and each block of 50
-// body lines lies. Keeps no message text.
+// Splits a mailbox file into messages by their "Content-Length: " numbers and records where
+// each message and each block of 50 body lines lies: one sequential pass through a large
+// buffer, line ends found 64 bytes at a time. The header fields are recognised in the same
+// pass, or left to others (recognizeHeaders false), who read the header lines again from the
+// records' positions. Keeps no message text.
 class MailboxScanner {
 public:
     using LowMemoryTest = bool (*)();
+    // Told each time a chunk of records is complete and once at the end: the records up to
+    // count are complete.
+    using Completed = std::function<void(std::int32_t count)>;
 
-    static constexpr std::size_t headerTextLimit = 2559;
+    static constexpr std::size_t pieceLimit = 510;
 
-    MailboxScanner(LineReader& reader, LowMemoryTest lowMemoryTest);
+    MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders);
 
     // Appends every complete message in file order. Stops at the end of the file, or after
     // the message during whose header memory ran low.
-    void scan(MessageList& messages);
+    void scan(MessageList& messages, const Completed& completed = {});
 
 private:
-    // Reads one message and appends it unless it has no body length and is dropped.
+    // Appends the next message unless it has no body length and is dropped.
     void scanMessage(MessageList& messages);
     // Returns the body length the header gave (0 when none).
     std::int64_t scanHeader(MessageInfo& info);
     void scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages);
-    void takeHeaderLine(std::int64_t& remaining);
+    // The "Content-Length: " number of a header line, if the line sets it.
+    void takeLength(std::string_view line, std::int64_t& remaining);
+    // The next piece of at most 510 characters without its line feed, as the program's line
+    // reader gives it; valid until the next call. Sets failed_ when the file has ended.
+    std::string_view readPiece();
+    const char* nextLineFeed(const char* from, const char* limit);
 
-    LineReader& reader_;
+    ScanBuffer buffer_;
     LowMemoryTest lowMemoryTest_;
-    char line_[512] = {};
-    char headerText_[headerTextLimit + 1] = {};
-    std::size_t headerLength_ = 0;
-    std::int32_t headerLineCount_ = 0;
-    HeaderValues values_;
+    bool recognizeHeaders_;
+    bool failed_ = false;
+    // The line feeds of the 64 bytes from group_ that lie at or after the last piece's end.
+    const char* group_ = nullptr;
+    std::uint64_t lineFeeds_ = 0;
+    // The field just read was exactly "Content-Length:", which a continuation may complete.
+    bool lengthFieldOpen_ = false;
+    HeaderRecognizer recognizer_;
     // Reused for every message, so that the body loop allocates only when it grows.
     std::vector<std::int64_t> blockPositions_;
 };

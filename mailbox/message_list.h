@@ -12,6 +12,9 @@
 // two copies of it; an order, once set, maps each index to a record.
 class MessageList {
 public:
+    static constexpr std::uint32_t chunkShift = 12; // 4096 records, 256 KiB a chunk
+    static constexpr std::uint32_t chunkSize = 1u << chunkShift;
+
     std::int32_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
 
@@ -34,9 +37,6 @@ public:
     std::size_t recordBytes() const;
 
 private:
-    static constexpr std::uint32_t chunkShift = 12; // 4096 records, 256 KiB a chunk
-    static constexpr std::uint32_t chunkSize = 1u << chunkShift;
-
     std::uint32_t ordered(std::int32_t index) const {
         auto i = static_cast<std::uint32_t>(index);
         return order_.empty() ? i : order_[i];

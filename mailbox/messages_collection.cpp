@@ -11,9 +11,7 @@
 
 namespace {
 
-// The scan streams the whole file once through a large buffer; the loads re-read a block or
-// two at a time and keep a small one.
-constexpr std::size_t scanBufferSize = 1 << 20;
+// The loads re-read a block or two at a time and keep a small buffer.
 constexpr std::size_t loadBufferSize = 32 * 1024;
 constexpr std::int64_t blockLines = MessageInfo::blockLines;
 
@@ -43,8 +41,7 @@ bool TMessagesCollection::fileOpen() const {
 }
 
 void TMessagesCollection::scanFile() {
-    LineReader scanReader(file_->descriptor(), scanBufferSize);
-    MailboxScanner scanner(scanReader, lowMemoryTest_);
+    MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, true);
     scanner.scan(messages_);
 }
 

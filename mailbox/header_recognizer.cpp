@@ -1,0 +1,28 @@
+#include "mailbox/header_recognizer.h"
+
+#include "mailbox/header_fields.h"
+
+#include <cstring>
+
+void HeaderRecognizer::start() {
+    headerLength_ = 0;
+    headerText_[0] = '\0';
+    values_.clear();
+}
+
+void HeaderRecognizer::takeLine(std::string_view line) {
+    std::size_t length = line.size() < lineLimit ? line.size() : lineLimit;
+    std::memcpy(line_, line.data(), length);
+    line_[length] = '\0';
+    if (line_[0] == ' ' || line_[0] == '\t') {
+        std::size_t room = headerTextLimit - headerLength_;
+        std::size_t taken = length < room ? length : room;
+        std::memcpy(headerText_ + headerLength_, line_, taken);
+        headerLength_ += taken;
+    } else {
+        std::memcpy(headerText_, line_, length);
+        headerLength_ = length;
+    }
+    headerText_[headerLength_] = '\0';
+    recognizeHeaderField(values_, headerText_, line_);
+}

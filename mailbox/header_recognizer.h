@@ -1,0 +1,28 @@
+#pragma once
+
+#include "mailbox/header_values.h"
+
+#include <cstddef>
+#include <string_view>
+
+// Feeds the header lines of one message to the header-field recognition: keeps the current
+// field's text (its first line with the continuation lines appended, at most 2,559
+// characters) and gathers the values in a HeaderValues.
+class HeaderRecognizer {
+public:
+    static constexpr std::size_t headerTextLimit = 2559;
+    static constexpr std::size_t lineLimit = 510;
+
+    // Starts a message: no field, no values.
+    void start();
+    // line: one header line (a piece of at most lineLimit characters) up to its first NUL,
+    // trimmed at the right, not empty.
+    void takeLine(std::string_view line);
+    const HeaderValues& values() const { return values_; }
+
+private:
+    char line_[lineLimit + 1] = {};
+    char headerText_[headerTextLimit + 1] = {};
+    std::size_t headerLength_ = 0;
+    HeaderValues values_;
+};

@@ -1,0 +1,57 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+// Finding line ends many at a time: one vector compare marks every line feed of 64 bytes, so
+// that a scan walks the set bits instead of calling memchr once per line. SSE2 where the
+// compiler offers it (every x86-64), a portable loop elsewhere; both give the same bits.
+//
+// Each function reads exactly the 64 bytes from p, which must all be readable; bit i stands
+// for p[i]. Inline: the scan calls them for every 64 bytes of the file.
+
+std::uint64_t lineFeedBitsPortable(const char* p);
+void lineFeedAndNulBitsPortable(const char* p, std::uint64_t& lineFeeds, std::uint64_t& nuls);
+
+#if defined(__SSE2__)
+
+inline std::uint64_t equalBits(const char* p, __m128i wanted) {
+    std::uint64_t bits = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        auto mask = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wanted)));
+        bits |= static_cast<std::uint64_t>(mask) << (16 * i);
+    }
+    return bits;
+}
+
+inline std::uint64_t lineFeedBits(const char* p) {
+    return equalBits(p, _mm_set1_epi8('\n'));
+}
+
+// Bits of the line feeds and, separately, of the NUL bytes.
+inline void lineFeedAndNulBits(const char* p, std::uint64_t& lineFeeds, std::uint64_t& nuls) {
+    lineFeeds = equalBits(p, _mm_set1_epi8('\n'));
+    nuls = equalBits(p, _mm_setzero_si128());
+}
+
+#else
+
+inline std::uint64_t lineFeedBits(const char* p) {
+    return lineFeedBitsPortable(p);
+}
+
+inline void lineFeedAndNulBits(const char* p, std::uint64_t& lineFeeds, std::uint64_t& nuls) {
+    lineFeedAndNulBitsPortable(p, lineFeeds, nuls);
+}
+
+#endif
+
+// Bits for the first count bytes only (count up to 64).
+inline std::uint64_t lowBits(std::size_t count) {
+    return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+}

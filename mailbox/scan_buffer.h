@@ -1,0 +1,36 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+// The scan's window on the file: one large buffer read with pread, the unread bytes at
+// [begin(), end()), and 64 readable bytes past end() so that a vector compare may look at
+// whole 64-byte groups (what lies there is no part of the file).
+class ScanBuffer {
+public:
+    static constexpr std::size_t slack = 64;
+
+    ScanBuffer(int descriptor, std::size_t capacity);
+
+    const char* begin() const { return buffer_.get() + begin_; }
+    const char* end() const { return buffer_.get() + end_; }
+    std::size_t available() const { return end_ - begin_; }
+    // Byte position in the file of begin().
+    std::int64_t position() const { return nextRead_ - static_cast<std::int64_t>(end_ - begin_); }
+    // True once the file gave no more bytes: nothing lies beyond end().
+    bool atEndOfFile() const { return endOfFile_; }
+    void consume(const char* upTo) { begin_ = static_cast<std::size_t>(upTo - buffer_.get()); }
+    // Reads on until at least wanted bytes are unread or the file ends, moving the unread
+    // bytes to the front first. A read error ends the file there, as its end would.
+    void fill(std::size_t wanted);
+
+private:
+    int fd_;
+    std::size_t capacity_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t begin_ = 0;
+    std::size_t end_ = 0;
+    std::int64_t nextRead_ = 0; // file position of buffer_[end_]
+    bool endOfFile_ = false;
+};
