@@ -99,7 +99,7 @@ MemoryFigures measureMemory(const char* path, std::int32_t& count) {
     }
     figures.records = static_cast<long long>(messages->messages().recordBytes());
     figures.positions =
-        static_cast<long long>(messages->messages().arena().bytesHeld()) - figures.texts;
+        static_cast<long long>(messages->messages().arenaBytes()) - figures.texts;
     return figures;
 }
 

@@ -4,6 +4,18 @@
 
 #include <cstring>
 
+std::string_view HeaderRecognizer::lineOf(std::string_view piece) {
+    if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
+        piece =
+            piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
+    }
+    std::size_t end = piece.size();
+    while (end > 0 && (piece[end - 1] == ' ' || piece[end - 1] == '\t' || piece[end - 1] == '\r')) {
+        --end;
+    }
+    return piece.substr(0, end);
+}
+
 void HeaderRecognizer::start() {
     headerLength_ = 0;
     headerText_[0] = '\0';

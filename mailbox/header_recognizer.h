@@ -13,6 +13,10 @@ public:
     static constexpr std::size_t headerTextLimit = 2559;
     static constexpr std::size_t lineLimit = 510;
 
+    // The header line that a piece of the file gives: up to its first NUL (header texts are
+    // zero-terminated), without trailing blanks, tabs and carriage returns.
+    static std::string_view lineOf(std::string_view piece);
+
     // Starts a message: no field, no values.
     void start();
     // line: one header line (a piece of at most lineLimit characters) up to its first NUL,

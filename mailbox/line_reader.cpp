@@ -15,6 +15,16 @@ void LineReader::seek(std::int64_t position) {
     failed_ = false;
 }
 
+void LineReader::seekKeepingBuffer(std::int64_t position) {
+    std::int64_t bufferStart = nextRead_ - static_cast<std::int64_t>(end_);
+    if (position >= bufferStart && position < nextRead_) {
+        begin_ = static_cast<std::size_t>(position - bufferStart);
+        failed_ = false;
+        return;
+    }
+    seek(position);
+}
+
 // Keeps at least one whole piece in the buffer unless the file ends first.
 void LineReader::refill() {
     std::size_t left = end_ - begin_;

@@ -44,6 +44,9 @@ public:
     bool failed() const { return failed_; }
     // Goes to a byte position; clears the failed state and drops what was buffered.
     void seek(std::int64_t position);
+    // The same, but keeps the buffer when the position lies in it, so that a reader that
+    // visits the parts of a file in order reads each of them once.
+    void seekKeepingBuffer(std::int64_t position);
 
 private:
     void refill();

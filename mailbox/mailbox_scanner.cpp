@@ -17,20 +17,6 @@ constexpr std::size_t scanBufferSize = 512 * 1024;
 constexpr std::string_view contentLength = "Content-Length: ";
 constexpr std::string_view openLength = "Content-Length:";
 
-// The line up to its first NUL (the header texts are zero-terminated), without trailing
-// blanks, tabs and carriage returns.
-std::string_view effectiveLine(std::string_view piece) {
-    if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
-        piece =
-            piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
-    }
-    std::size_t end = piece.size();
-    while (end > 0 && (piece[end - 1] == ' ' || piece[end - 1] == '\t' || piece[end - 1] == '\r')) {
-        --end;
-    }
-    return piece.substr(0, end);
-}
-
 } // namespace
 
 MailboxScanner::MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders)
@@ -120,7 +106,7 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
         if (!seen) {
             start = buffer_.position();
         }
-        std::string_view line = effectiveLine(readPiece());
+        std::string_view line = HeaderRecognizer::lineOf(readPiece());
         if (line.empty()) {
             if (seen) {
                 break;

@@ -16,3 +16,27 @@ std::size_t MessageList::recordBytes() const {
     return chunks_.size() * chunkSize * sizeof(MessageInfo) +
            order_.capacity() * sizeof(std::uint32_t);
 }
+
+void MessageList::addArenas(unsigned count) {
+    helperArenas_.reserve(helperArenas_.size() + count);
+    for (unsigned i = 0; i < count; ++i) {
+        helperArenas_.emplace_back();
+    }
+}
+
+void MessageList::truncate(std::int32_t count) {
+    for (std::int32_t i = count; i < count_; ++i) {
+        stored(static_cast<std::uint32_t>(i)) = MessageInfo();
+    }
+    if (count < count_) {
+        count_ = count;
+    }
+}
+
+std::size_t MessageList::arenaBytes() const {
+    std::size_t bytes = arena_.bytesHeld();
+    for (const MessageArena& arena : helperArenas_) {
+        bytes += arena.bytesHeld();
+    }
+    return bytes;
+}

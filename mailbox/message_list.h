@@ -31,8 +31,15 @@ public:
     // order[i] is the file-order position of the record at index i; a permutation of all.
     void setOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
 
+    // The arena of the scan's own thread.
     MessageArena& arena() { return arena_; }
-    const MessageArena& arena() const { return arena_; }
+    // One more arena for each helping thread, made before they start: arena(i) for i from 1.
+    void addArenas(unsigned count);
+    MessageArena& arena(unsigned index) { return index == 0 ? arena_ : helperArenas_[index - 1]; }
+    // Drops the records from count on (in file order, before an order is set).
+    void truncate(std::int32_t count);
+    // Bytes held by the arenas, used or not, for the benchmarks.
+    std::size_t arenaBytes() const;
     // Bytes of the record chunks and of the order, for the benchmarks.
     std::size_t recordBytes() const;
 
@@ -52,4 +59,5 @@ private:
     std::int32_t count_ = 0;
     std::vector<std::uint32_t> order_;
     MessageArena arena_;
+    std::vector<MessageArena> helperArenas_;
 };

@@ -1,23 +1,33 @@
 #include "mailbox/messages_collection.h"
 
+#include "mailbox/header_rereader.h"
 #include "mailbox/line_reader.h"
 #include "mailbox/mailbox_file.h"
 #include "mailbox/mailbox_scanner.h"
 #include "mailbox/message_order.h"
+#include "mailbox/worker_pool.h"
 
 #include <algorithm>
 #include <iterator>
+#include <limits>
+#include <mutex>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
 // The loads re-read a block or two at a time and keep a small buffer.
 constexpr std::size_t loadBufferSize = 32 * 1024;
+// Below this size a scan on one thread is done before helpers would have started.
+constexpr off_t parallelFromBytes = 4 << 20;
+// The sequential pass feeds about this many; more would wait for it.
+constexpr unsigned maximumWorkers = 16;
 constexpr std::int64_t blockLines = MessageInfo::blockLines;
 
 } // namespace
 
-TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest)
+TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
+                                         unsigned scanWorkers)
     : lowMemoryTest_(lowMemoryTest) {
     // Out of memory while opening leaves the messages completed so far (perhaps none).
     try {
@@ -28,7 +38,7 @@ TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryT
         }
         file_ = std::move(file);
         reader_ = std::make_unique<LineReader>(file_->descriptor(), loadBufferSize);
-        scanFile();
+        scanFile(workersFor(scanWorkers));
     } catch (const std::bad_alloc&) {
     }
     orderMessages();
@@ -40,9 +50,73 @@ bool TMessagesCollection::fileOpen() const {
     return file_ != nullptr;
 }
 
-void TMessagesCollection::scanFile() {
-    MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, true);
-    scanner.scan(messages_);
+unsigned TMessagesCollection::workersFor(unsigned scanWorkers) const {
+    if (scanWorkers != automaticWorkers) {
+        return scanWorkers;
+    }
+    struct stat info {};
+    if (::fstat(file_->descriptor(), &info) != 0 || info.st_size < parallelFromBytes) {
+        return 0;
+    }
+    unsigned cores = WorkerPool::availableCores();
+    unsigned workers = cores - 1;
+    return workers < maximumWorkers ? workers : maximumWorkers;
+}
+
+void TMessagesCollection::scanFile(unsigned workers) {
+    if (workers == 0) {
+        MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, true);
+        scanner.scan(messages_);
+        return;
+    }
+    scanFileInParallel(workers);
+}
+
+// The scan finds the messages' bounds on this thread while the workers recognise the header
+// fields of each finished chunk of records, reading its headers again. A failed allocation
+// anywhere keeps the messages before the first record that could not be completed.
+void TMessagesCollection::scanFileInParallel(unsigned workers) {
+    std::int32_t completeUpTo = std::numeric_limits<std::int32_t>::max();
+    {
+        WorkerPool pool(workers);
+        messages_.addArenas(pool.slots());
+        std::vector<std::unique_ptr<HeaderRereader>> rereaders;
+        for (unsigned i = 0; i < pool.slots(); ++i) {
+            rereaders.push_back(std::make_unique<HeaderRereader>(file_->descriptor()));
+        }
+        std::mutex failure;
+        std::int32_t handedOut = 0;
+        // Records are found by position on this thread only: the list of chunks grows here.
+        auto recognize = [&](MessageInfo* records, std::int32_t first, std::int32_t count,
+                             unsigned worker) {
+            std::int32_t done =
+                rereaders[worker]->recognize(records, count, messages_.arena(worker + 1));
+            if (done < count) {
+                std::lock_guard<std::mutex> lock(failure);
+                completeUpTo = std::min(completeUpTo, first + done);
+            }
+        };
+        auto handOut = [&](std::int32_t count) {
+            std::int32_t first = handedOut;
+            MessageInfo* records = &messages_.inFileOrder(static_cast<std::uint32_t>(first));
+            pool.submit([&recognize, records, first, count](unsigned worker) {
+                recognize(records, first, count - first, worker);
+            });
+            handedOut = count;
+        };
+        MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, false);
+        try {
+            scanner.scan(messages_, handOut);
+        } catch (const std::bad_alloc&) {
+            // The records made so far are complete once recognised, here if need be.
+            if (handedOut < messages_.size()) {
+                recognize(&messages_.inFileOrder(static_cast<std::uint32_t>(handedOut)), handedOut,
+                          messages_.size() - handedOut, pool.threads());
+            }
+        }
+        pool.wait();
+    }
+    messages_.truncate(std::min(completeUpTo, messages_.size()));
 }
 
 // One sort after the scan gives the order that inserting one by one would give, since no two

@@ -19,11 +19,16 @@ class TMessagesCollection {
 public:
     using LowMemoryTest = bool (*)();
 
+    // Threads that help the scan: chosen by the file's size and the cores this process may
+    // use, unless a number is given (0: the whole scan runs on the calling thread).
+    static constexpr unsigned automaticWorkers = ~0u;
+
     // Never fails: a file that cannot be opened, is not a regular file or holds no message
     // gives an empty collection. The low-memory test is the framework's unless a test sets
-    // its own.
+    // its own. Every choice of scanWorkers gives the same collection.
     explicit TMessagesCollection(const std::string& fileName,
-                                 LowMemoryTest lowMemoryTest = lowMemory);
+                                 LowMemoryTest lowMemoryTest = lowMemory,
+                                 unsigned scanWorkers = automaticWorkers);
     virtual ~TMessagesCollection();
     TMessagesCollection(const TMessagesCollection&) = delete;
     TMessagesCollection& operator=(const TMessagesCollection&) = delete;
@@ -52,7 +57,9 @@ public:
 
 private:
     bool validIndex(std::int32_t index) const { return index >= 0 && index < messageCount(); }
-    void scanFile();
+    unsigned workersFor(unsigned scanWorkers) const;
+    void scanFile(unsigned workers);
+    void scanFileInParallel(unsigned workers);
     void orderMessages();
     static void trimLoadedLines(MessageInfo& info, std::int64_t lo, std::int64_t hi);
     void loadBlocks(MessageInfo& info, std::int64_t firstLine, std::int64_t lastLine);

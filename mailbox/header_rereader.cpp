@@ -1,0 +1,41 @@
+#include "mailbox/header_rereader.h"
+
+#include "mailbox/message_info.h"
+
+#include <new>
+
+namespace {
+
+constexpr std::size_t rereadBufferSize = 256 * 1024;
+
+} // namespace
+
+HeaderRereader::HeaderRereader(int descriptor) : reader_(descriptor, rereadBufferSize) {}
+
+std::int32_t HeaderRereader::recognize(MessageInfo* first, std::int32_t count,
+                                       MessageArena& arena) {
+    std::int32_t i = 0;
+    try {
+        for (; i < count; ++i) {
+            recognizeOne(first[i], arena);
+        }
+    } catch (const std::bad_alloc&) {
+    }
+    return i;
+}
+
+void HeaderRereader::recognizeOne(MessageInfo& info, MessageArena& arena) {
+    {
+        reader_.seekKeepingBuffer(info.headerOffset());
+        recognizer_.start();
+        for (std::int32_t line = 0; line < info.headerLineCount(); ++line) {
+            std::string_view text = HeaderRecognizer::lineOf(reader_.readPiece());
+            // An empty line where the scan found a header line: the file changed since.
+            if (reader_.failed() || text.empty()) {
+                break;
+            }
+            recognizer_.takeLine(text);
+        }
+        info.setHeaderValues(recognizer_.values(), arena);
+    }
+}

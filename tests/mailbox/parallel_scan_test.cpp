@@ -1,0 +1,124 @@
+#include "mailbox/messages_collection.h"
+#include "temp_mailbox.h"
+#include "tools/mailbox_generator.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+std::string fixture(const std::string& name) {
+    std::ifstream in(fixturePath(name), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
+// Every field of every message, in the same order.
+void expectSameCollection(const TMessagesCollection& expected, const TMessagesCollection& actual) {
+    ASSERT_EQ(actual.messageCount(), expected.messageCount());
+    for (std::int32_t i = 0; i < expected.messageCount(); ++i) {
+        SCOPED_TRACE(i);
+        const MessageInfo& a = expected.messageAt(i);
+        const MessageInfo& b = actual.messageAt(i);
+        ASSERT_EQ(b.headerOffset(), a.headerOffset());
+        EXPECT_EQ(b.headerLineCount(), a.headerLineCount());
+        EXPECT_EQ(b.bodyLineCount(), a.bodyLineCount());
+        EXPECT_EQ(b.bodyWidth(), a.bodyWidth());
+        ASSERT_EQ(b.blockCount(), a.blockCount());
+        for (std::int32_t j = 0; j < a.blockCount(); ++j) {
+            EXPECT_EQ(b.blockOffset(j), a.blockOffset(j));
+        }
+        for (std::size_t t = 0; t < headerTextCount; ++t) {
+            EXPECT_EQ(b.text(static_cast<HeaderText>(t)), a.text(static_cast<HeaderText>(t)));
+        }
+        EXPECT_TRUE(b.date() == a.date());
+        EXPECT_EQ(b.urgent(), a.urgent());
+        EXPECT_EQ(b.expired(), a.expired());
+    }
+}
+
+void expectSameWithHelpers(const std::string& bytes) {
+    TempMailbox file(bytes);
+    TMessagesCollection alone(file.path(), lowMemory, 0);
+    for (unsigned workers : {1u, 3u}) {
+        SCOPED_TRACE(workers);
+        TMessagesCollection helped(file.path(), lowMemory, workers);
+        expectSameCollection(alone, helped);
+    }
+}
+
+struct GeneratedCase {
+    const char* name;
+    MailboxGeneratorOptions options;
+};
+
+MailboxGeneratorOptions options(std::uint64_t seed, long messages, long maxBodyLines) {
+    MailboxGeneratorOptions o;
+    o.seed = seed;
+    o.messages = messages;
+    o.maxBodyLines = maxBodyLines;
+    return o;
+}
+
+TEST(ParallelScanTest, HelpersGiveTheSameCollectionAsTheScanAlone) {
+    // Many chunks of records, line ends of both kinds, long lines, wrong lengths, attachments.
+    MailboxGeneratorOptions small = options(3, 10000, 5);
+    MailboxGeneratorOptions lf = options(2, 3000, 30);
+    lf.crlf = false;
+    MailboxGeneratorOptions bytes = options(5, 3000, 40);
+    bytes.longLinesPer10000 = 1000;
+    bytes.fileBytes = true;
+    MailboxGeneratorOptions attached = options(6, 500, 30);
+    attached.attachmentsPer10000 = 3000;
+    attached.attachmentMinLines = 60;
+    attached.attachmentMaxLines = 400;
+    for (const GeneratedCase& c :
+         {GeneratedCase{"small", small}, GeneratedCase{"lf", lf},
+          GeneratedCase{"file bytes", bytes}, GeneratedCase{"attachments", attached}}) {
+        SCOPED_TRACE(c.name);
+        expectSameWithHelpers(MailboxGenerator::generate(c.options));
+    }
+}
+
+TEST(ParallelScanTest, OddFilesGiveTheSameCollection) {
+    for (const char* name :
+         {"crlf.ELM", "escapes.ELM", "expires.ELM", "mutated-crlf.ELM", "mutated-lf.ELM"}) {
+        SCOPED_TRACE(name);
+        expectSameWithHelpers(fixture(name));
+    }
+    expectSameWithHelpers("");
+    expectSameWithHelpers("From: x\nContent-Length: 10");
+    std::string header;
+    for (int i = 0; i < 20000; ++i) {
+        header += "X-Line: value " + std::to_string(i) + "\n Subject: folded\n";
+    }
+    expectSameWithHelpers(header + "Subject: s\nContent-Length: 2\n\nab\n" + fixture("crlf.ELM"));
+}
+
+int probeCalls = 0;
+int probeTrueFrom = 0;
+bool countingProbe() {
+    return ++probeCalls >= probeTrueFrom;
+}
+
+TEST(ParallelScanTest, LowMemoryEndsTheScanAtTheSameMessage) {
+    TempMailbox file(MailboxGenerator::generate(options(9, 6000, 4)));
+    for (int from : {1, 2, 50, 40000, 60001}) {
+        SCOPED_TRACE(from);
+        probeCalls = 0;
+        probeTrueFrom = from;
+        TMessagesCollection alone(file.path(), countingProbe, 0);
+        int callsAlone = probeCalls;
+        probeCalls = 0;
+        TMessagesCollection helped(file.path(), countingProbe, 3);
+        EXPECT_EQ(probeCalls, callsAlone);
+        expectSameCollection(alone, helped);
+        EXPECT_LT(alone.messageCount(), 6000);
+    }
+}
+
+} // namespace
