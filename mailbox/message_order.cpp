@@ -2,6 +2,7 @@
 
 #include "mailbox/message_info.h"
 #include "mailbox/message_list.h"
+#include "mailbox/worker_pool.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -75,10 +76,87 @@ bool isText(Level level) {
     return level == Level::sender || level == Level::subject || level == Level::from;
 }
 
+// The digit to sort by and the one after it, both made in one visit of the record, which lies
+// anywhere in memory: a visit costs more than the digits.
 struct SortEntry {
     std::uint64_t digit;
+    std::uint64_t next;
     std::uint32_t position; // in file order
 };
+
+// Where the digits after (level, depth) continue, given the digit there.
+struct DigitPlace {
+    Level level;
+    std::uint32_t depth;
+};
+
+DigitPlace placeAfter(Level level, std::uint32_t depth, std::uint64_t digit) {
+    if (isText(level) && (digit & 15) == 8) {
+        return DigitPlace{level, depth + 7};
+    }
+    return DigitPlace{static_cast<Level>(static_cast<std::uint8_t>(level) + 1), 0};
+}
+
+void visit(SortEntry& entry, const MessageInfo& m, Level level, std::uint32_t depth) {
+    entry.digit = digitOf(m, level, depth);
+    if (level == Level::position) {
+        entry.next = 0;
+        return;
+    }
+    DigitPlace after = placeAfter(level, depth, entry.digit);
+    entry.next = digitOf(m, after.level, after.depth);
+}
+
+// compareMessages for two messages whose digits before (level, depth) are the same: the texts
+// are compared only from there on.
+int compareFoldedFrom(std::optional<std::string_view> a, std::optional<std::string_view> b,
+                      std::uint32_t depth) {
+    std::string_view x = viewOf(a);
+    std::string_view y = viewOf(b);
+    return compareFoldedTexts(x.substr(depth < x.size() ? depth : x.size()),
+                              y.substr(depth < y.size() ? depth : y.size()));
+}
+
+int compareFrom(const MessageInfo& a, const MessageInfo& b, Level level, std::uint32_t depth) {
+    switch (level) {
+    case Level::sender:
+        // Urgency comes with the sender's digits.
+        if (a.urgent() != b.urgent()) {
+            return a.urgent() ? -1 : 1;
+        }
+        if (int c = compareFoldedFrom(a.sender(), b.sender(), depth); c != 0) {
+            return c;
+        }
+        depth = 0;
+        [[fallthrough]];
+    case Level::subject:
+        if (int c = compareFoldedFrom(a.subject(), b.subject(), depth); c != 0) {
+            return c;
+        }
+        depth = 0;
+        [[fallthrough]];
+    case Level::date:
+        if (dateBefore(a.date(), b.date())) {
+            return -1;
+        }
+        if (dateBefore(b.date(), a.date())) {
+            return 1;
+        }
+        depth = 0;
+        [[fallthrough]];
+    case Level::from:
+        if (int c = compareFoldedFrom(a.from(), b.from(), depth); c != 0) {
+            return c;
+        }
+        [[fallthrough]];
+    case Level::position:
+        break;
+    }
+    if (a.headerOffset() != b.headerOffset()) {
+        return a.headerOffset() < b.headerOffset() ? -1 : 1;
+    }
+    return 0;
+}
 
 // Messages [lo, hi) of the entries that agree on every digit before (level, depth).
 struct SortTask {
@@ -86,12 +164,18 @@ struct SortTask {
     std::uint32_t hi;
     Level level;
     std::uint32_t depth;
+    bool digitsReady = false; // the entries already hold this place's digits
+    bool nextReady = false;   // and the digits after them
 };
 
 // Below this many entries a comparison sort costs less than a radix pass.
 constexpr std::uint32_t radixFrom = 256;
 // Below this many the records are compared directly.
 constexpr std::uint32_t compareBelow = 24;
+// From this many a group of equal digits is sorted by another worker.
+constexpr std::uint32_t handOutFrom = 8192;
+// The digits of all messages are made in slices of this many.
+constexpr std::uint32_t digitSlice = 65536;
 
 // LSD radix sort of the digits, one byte a pass; passes where every digit has the same byte
 // are skipped. Leaves the result in entries.
@@ -128,8 +212,9 @@ void radixSort(SortEntry* entries, SortEntry* scratch, std::uint32_t count) {
 
 class MessageSorter {
 public:
-    MessageSorter(const MessageList& messages, SortEntry* entries, SortEntry* scratch)
-        : messages_(messages), entries_(entries), scratch_(scratch) {}
+    MessageSorter(const MessageList& messages, SortEntry* entries, SortEntry* scratch,
+                  WorkerPool* pool)
+        : messages_(messages), entries_(entries), scratch_(scratch), pool_(pool) {}
 
     // Sorts the entries of the task and of every task it leads to.
     void run(SortTask first) {
@@ -154,14 +239,18 @@ private:
             return;
         }
         if (count < compareBelow) {
-            std::sort(entries, entries + count, [this](const SortEntry& a, const SortEntry& b) {
-                return compareMessages(record(a), record(b)) < 0;
-            });
+            std::sort(entries, entries + count,
+                      [this, &task](const SortEntry& a, const SortEntry& b) {
+                          return compareFrom(record(a), record(b), task.level, task.depth) < 0;
+                      });
             return;
         }
-        for (std::uint32_t i = 0; i < count; ++i) {
-            entries[i].digit = digitOf(record(entries[i]), task.level, task.depth);
+        if (!task.digitsReady) {
+            for (std::uint32_t i = 0; i < count; ++i) {
+                visit(entries[i], record(entries[i]), task.level, task.depth);
+            }
         }
+        bool nextReady = !task.digitsReady || task.nextReady;
         if (count < radixFrom) {
             std::sort(entries, entries + count,
                       [](const SortEntry& a, const SortEntry& b) { return a.digit < b.digit; });
@@ -177,24 +266,38 @@ private:
                 ++b;
             }
             if (b - a > 1) {
-                stack_.push_back(nextTask(task, task.lo + a, task.lo + b, entries[a].digit));
+                DigitPlace after = placeAfter(task.level, task.depth, entries[a].digit);
+                SortTask next{task.lo + a, task.lo + b, after.level, after.depth, nextReady, false};
+                if (nextReady) {
+                    for (std::uint32_t i = a; i < b; ++i) {
+                        entries[i].digit = entries[i].next;
+                    }
+                }
+                follow(next);
             }
             a = b;
         }
     }
 
-    static SortTask nextTask(const SortTask& task, std::uint32_t lo, std::uint32_t hi,
-                             std::uint64_t digit) {
-        if (isText(task.level) && (digit & 15) == 8) {
-            return SortTask{lo, hi, task.level, task.depth + 7};
+    // Each group of equal digits is sorted on its own: large ones by another worker.
+    void follow(const SortTask& task) {
+        if (pool_ == nullptr || pool_->threads() == 0 || task.hi - task.lo < handOutFrom) {
+            stack_.push_back(task);
+            return;
         }
-        auto next = static_cast<Level>(static_cast<std::uint8_t>(task.level) + 1);
-        return SortTask{lo, hi, next, 0};
+        const MessageList& messages = messages_;
+        SortEntry* entries = entries_;
+        SortEntry* scratch = scratch_;
+        WorkerPool* pool = pool_;
+        pool_->submit([&messages, entries, scratch, pool, task](unsigned) {
+            MessageSorter(messages, entries, scratch, pool).run(task);
+        });
     }
 
     const MessageList& messages_;
     SortEntry* entries_;
     SortEntry* scratch_;
+    WorkerPool* pool_;
     std::vector<SortTask> stack_;
 };
 
@@ -227,6 +330,63 @@ void sortRecordsInPlace(MessageList& messages) {
         std::swap(messages.inFileOrder(0), messages.inFileOrder(end - 1));
         siftDown(0, end - 1);
     }
+}
+
+// From this many messages the first step is shared out: the entries are spread by the top 16
+// bits of their first digit into scratch, and each part is sorted by some worker.
+constexpr std::uint32_t partitionFrom = 65536;
+constexpr std::size_t partitionBuckets = 65536;
+
+std::size_t bucketOf(const SortEntry& entry) {
+    return static_cast<std::size_t>(entry.digit >> 48);
+}
+
+void partitionAndSort(const MessageList& messages, std::vector<SortEntry>& entries,
+                      std::vector<SortEntry>& scratch, WorkerPool& pool) {
+    auto count = static_cast<std::uint32_t>(entries.size());
+    std::size_t slices = pool.slots();
+    std::size_t sliceSize = (count + slices - 1) / slices;
+    std::vector<std::uint32_t> places(slices * partitionBuckets);
+    auto sliceRange = [&](std::size_t slice, std::uint32_t& lo, std::uint32_t& hi) {
+        lo = static_cast<std::uint32_t>(std::min<std::size_t>(count, slice * sliceSize));
+        hi = static_cast<std::uint32_t>(std::min<std::size_t>(count, (slice + 1) * sliceSize));
+    };
+    pool.forEach(slices, [&](std::size_t slice, unsigned) {
+        std::uint32_t lo = 0;
+        std::uint32_t hi = 0;
+        sliceRange(slice, lo, hi);
+        std::uint32_t* counts = places.data() + slice * partitionBuckets;
+        for (std::uint32_t i = lo; i < hi; ++i) {
+            ++counts[bucketOf(entries[i])];
+        }
+    });
+    std::vector<std::uint32_t> starts(partitionBuckets + 1);
+    std::uint32_t sum = 0;
+    for (std::size_t b = 0; b < partitionBuckets; ++b) {
+        starts[b] = sum;
+        for (std::size_t slice = 0; slice < slices; ++slice) {
+            std::uint32_t& place = places[slice * partitionBuckets + b];
+            std::uint32_t c = place;
+            place = sum;
+            sum += c;
+        }
+    }
+    starts[partitionBuckets] = sum;
+    pool.forEach(slices, [&](std::size_t slice, unsigned) {
+        std::uint32_t lo = 0;
+        std::uint32_t hi = 0;
+        sliceRange(slice, lo, hi);
+        std::uint32_t* place = places.data() + slice * partitionBuckets;
+        for (std::uint32_t i = lo; i < hi; ++i) {
+            scratch[place[bucketOf(entries[i])]++] = entries[i];
+        }
+    });
+    pool.forEach(partitionBuckets, [&](std::size_t b, unsigned) {
+        if (starts[b + 1] - starts[b] > 1) {
+            MessageSorter(messages, scratch.data(), entries.data(), &pool)
+                .run(SortTask{starts[b], starts[b + 1], Level::sender, 0, true, true});
+        }
+    });
 }
 
 } // namespace
@@ -276,20 +436,43 @@ int compareMessages(const MessageInfo& a, const MessageInfo& b) {
     return 0;
 }
 
-void sortMessages(MessageList& messages) {
+void sortMessages(MessageList& messages, WorkerPool* pool) {
     auto count = static_cast<std::uint32_t>(messages.size());
     try {
         std::vector<std::uint32_t> order(count);
         try {
             std::vector<SortEntry> entries(count);
             std::vector<SortEntry> scratch(count);
-            for (std::uint32_t i = 0; i < count; ++i) {
-                entries[i].position = i;
+            // The first digits, in file order: records and texts are read front to back.
+            auto firstDigits = [&messages, &entries, count](std::size_t slice, unsigned) {
+                auto end = static_cast<std::uint32_t>(
+                    std::min<std::size_t>(count, (slice + 1) * digitSlice));
+                for (auto i = static_cast<std::uint32_t>(slice * digitSlice); i < end; ++i) {
+                    entries[i].position = i;
+                    visit(entries[i], messages.inFileOrder(i), Level::sender, 0);
+                }
+            };
+            std::size_t slices = (count + digitSlice - 1) / digitSlice;
+            if (pool != nullptr) {
+                pool->forEach(slices, firstDigits);
+            } else {
+                for (std::size_t slice = 0; slice < slices; ++slice) {
+                    firstDigits(slice, 0);
+                }
             }
-            MessageSorter sorter(messages, entries.data(), scratch.data());
-            sorter.run(SortTask{0, count, Level::sender, 0});
+            const SortEntry* sorted = entries.data();
+            if (pool != nullptr && pool->threads() > 0 && count >= partitionFrom) {
+                partitionAndSort(messages, entries, scratch, *pool);
+                sorted = scratch.data();
+            } else {
+                MessageSorter(messages, entries.data(), scratch.data(), pool)
+                    .run(SortTask{0, count, Level::sender, 0, true, true});
+            }
+            if (pool != nullptr) {
+                pool->wait();
+            }
             for (std::uint32_t i = 0; i < count; ++i) {
-                order[i] = entries[i].position;
+                order[i] = sorted[i].position;
             }
         } catch (const std::bad_alloc&) {
             // No room for the digits: compare the records, which needs only the order.

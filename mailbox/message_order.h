@@ -5,6 +5,7 @@
 
 class MessageInfo;
 class MessageList;
+class WorkerPool;
 
 // Compares two texts byte by byte as unsigned numbers, with a-z folded to A-Z; a text that is
 // the beginning of the other comes first; an absent text compares as an empty one.
@@ -15,5 +16,6 @@ int compareFoldedTexts(std::optional<std::string_view> a, std::optional<std::str
 int compareMessages(const MessageInfo& a, const MessageInfo& b);
 
 // Sets the list's order to that of compareMessages: the order that inserting the messages one
-// by one would give, since no two messages compare equal.
-void sortMessages(MessageList& messages);
+// by one would give, since no two messages compare equal. With a pool its workers share the
+// work.
+void sortMessages(MessageList& messages, WorkerPool* pool = nullptr);

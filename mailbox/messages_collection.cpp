@@ -29,6 +29,7 @@ constexpr std::int64_t blockLines = MessageInfo::blockLines;
 TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
                                          unsigned scanWorkers)
     : lowMemoryTest_(lowMemoryTest) {
+    std::unique_ptr<WorkerPool> pool;
     // Out of memory while opening leaves the messages completed so far (perhaps none).
     try {
         fileName_ = fileName;
@@ -38,10 +39,13 @@ TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryT
         }
         file_ = std::move(file);
         reader_ = std::make_unique<LineReader>(file_->descriptor(), loadBufferSize);
-        scanFile(workersFor(scanWorkers));
+        if (unsigned workers = workersFor(scanWorkers); workers > 0) {
+            pool = std::make_unique<WorkerPool>(workers);
+        }
+        scanFile(pool.get());
     } catch (const std::bad_alloc&) {
     }
-    orderMessages();
+    orderMessages(pool.get());
 }
 
 TMessagesCollection::~TMessagesCollection() = default;
@@ -63,22 +67,21 @@ unsigned TMessagesCollection::workersFor(unsigned scanWorkers) const {
     return workers < maximumWorkers ? workers : maximumWorkers;
 }
 
-void TMessagesCollection::scanFile(unsigned workers) {
-    if (workers == 0) {
+void TMessagesCollection::scanFile(WorkerPool* pool) {
+    if (pool == nullptr) {
         MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, true);
         scanner.scan(messages_);
         return;
     }
-    scanFileInParallel(workers);
+    scanFileInParallel(*pool);
 }
 
 // The scan finds the messages' bounds on this thread while the workers recognise the header
 // fields of each finished chunk of records, reading its headers again. A failed allocation
 // anywhere keeps the messages before the first record that could not be completed.
-void TMessagesCollection::scanFileInParallel(unsigned workers) {
+void TMessagesCollection::scanFileInParallel(WorkerPool& pool) {
     std::int32_t completeUpTo = std::numeric_limits<std::int32_t>::max();
     {
-        WorkerPool pool(workers);
         messages_.addArenas(pool.slots());
         std::vector<std::unique_ptr<HeaderRereader>> rereaders;
         for (unsigned i = 0; i < pool.slots(); ++i) {
@@ -121,8 +124,8 @@ void TMessagesCollection::scanFileInParallel(unsigned workers) {
 
 // One sort after the scan gives the order that inserting one by one would give, since no two
 // messages compare equal.
-void TMessagesCollection::orderMessages() {
-    sortMessages(messages_);
+void TMessagesCollection::orderMessages(WorkerPool* pool) {
+    sortMessages(messages_, pool);
 }
 
 void TMessagesCollection::loadBodyLines(std::int32_t index, std::int32_t firstLine,

@@ -11,6 +11,7 @@
 
 class LineReader;
 class MailboxFile;
+class WorkerPool;
 
 // An opened mailbox: its messages in the order of compareMessages and the open file from
 // which their text is read again on demand, in blocks of 50 lines. Built in one step by the
@@ -58,9 +59,9 @@ public:
 private:
     bool validIndex(std::int32_t index) const { return index >= 0 && index < messageCount(); }
     unsigned workersFor(unsigned scanWorkers) const;
-    void scanFile(unsigned workers);
-    void scanFileInParallel(unsigned workers);
-    void orderMessages();
+    void scanFile(WorkerPool* pool);
+    void scanFileInParallel(WorkerPool& pool);
+    void orderMessages(WorkerPool* pool);
     static void trimLoadedLines(MessageInfo& info, std::int64_t lo, std::int64_t hi);
     void loadBlocks(MessageInfo& info, std::int64_t firstLine, std::int64_t lastLine);
     void readHeaderLines(MessageInfo& info);

@@ -3,6 +3,7 @@
 #include "mailbox/message_info.h"
 #include "mailbox/message_list.h"
 #include "mailbox/message_order.h"
+#include "mailbox/worker_pool.h"
 
 #include <gtest/gtest.h>
 
@@ -181,7 +182,8 @@ TEST(SortMessagesTest, GivesTheOrderOfCompareMessages) {
 namespace {
 
 // Texts drawn from few letters around long shared beginnings, with NULs and bytes from 0x80
-// up, so that whole digits tie and many messages differ only late in a text or not at all.
+// up, so that whole digits tie and many messages differ only late in a text or not at all;
+// some begin with any two bytes.
 std::string drawnText(std::uint64_t& state, std::size_t longest) {
     auto next = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -189,6 +191,10 @@ std::string drawnText(std::uint64_t& state, std::size_t longest) {
     };
     static const char letters[] = {'a', 'A', 'b', 'B', '\0', '\xe9', '[', 'z'};
     std::string text = next() % 2 == 0 ? "shared.beginning.of.the.text" : "";
+    if (next() % 4 == 0) {
+        // Any first two bytes, so that the first step's parts are many and small.
+        text = {static_cast<char>(next()), static_cast<char>(next())};
+    }
     std::size_t length = next() % (longest + 1);
     for (std::size_t i = 0; i < length; ++i) {
         text += letters[next() % sizeof letters];
@@ -196,10 +202,8 @@ std::string drawnText(std::uint64_t& state, std::size_t longest) {
     return text;
 }
 
-TEST(SortMessagesTest, ManyMessagesWithLongTiesGiveTheOrderOfCompareMessages) {
-    for (std::size_t count : {0u, 1u, 23u, 24u, 255u, 256u, 5000u}) {
-        SCOPED_TRACE(count);
-        MessageList messages;
+void fillWithDrawnMessages(MessageList& messages, std::size_t count) {
+    {
         std::uint64_t state = count + 1;
         for (std::size_t i = 0; i < count; ++i) {
             state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -217,10 +221,41 @@ TEST(SortMessagesTest, ManyMessagesWithLongTiesGiveTheOrderOfCompareMessages) {
                               messages.arena());
             messages.append(std::move(m));
         }
+    }
+}
+
+void expectInOrder(const MessageList& messages) {
+    for (std::int32_t i = 1; i < messages.size(); ++i) {
+        ASSERT_LT(compareMessages(messages.at(i - 1), messages.at(i)), 0) << "at " << i;
+    }
+}
+
+TEST(SortMessagesTest, ManyMessagesWithLongTiesGiveTheOrderOfCompareMessages) {
+    for (std::size_t count : {0u, 1u, 23u, 24u, 255u, 256u, 5000u}) {
+        SCOPED_TRACE(count);
+        MessageList messages;
+        fillWithDrawnMessages(messages, count);
         sortMessages(messages);
         ASSERT_EQ(messages.size(), static_cast<std::int32_t>(count));
-        for (std::int32_t i = 1; i < messages.size(); ++i) {
-            ASSERT_LT(compareMessages(messages.at(i - 1), messages.at(i)), 0) << "at " << i;
+        expectInOrder(messages);
+    }
+}
+
+TEST(SortMessagesTest, WorkersGiveTheSameOrder) {
+    // Enough messages that the first step is shared out too.
+    for (std::size_t count : {5000u, 70000u}) {
+        SCOPED_TRACE(count);
+        MessageList alone;
+        fillWithDrawnMessages(alone, count);
+        sortMessages(alone);
+        MessageList shared;
+        fillWithDrawnMessages(shared, count);
+        WorkerPool pool(3);
+        sortMessages(shared, &pool);
+        ASSERT_EQ(shared.size(), alone.size());
+        expectInOrder(shared);
+        for (std::int32_t i = 0; i < alone.size(); ++i) {
+            ASSERT_EQ(shared.at(i).headerOffset(), alone.at(i).headerOffset()) << "at " << i;
         }
     }
 }
