@@ -15,8 +15,20 @@ HeaderRereader::HeaderRereader(int descriptor) : reader_(descriptor, rereadBuffe
 std::int32_t HeaderRereader::recognize(MessageInfo* first, std::int32_t count,
                                        MessageArena& arena) {
     std::int32_t i = 0;
+    std::int32_t covered = 0; // records whose headers the current read ahead takes in
     try {
         for (; i < count; ++i) {
+            if (i >= covered) {
+                // One read for the headers that lie close together, none for the bodies
+                // between headers that lie far apart.
+                std::int64_t start = first[i].headerOffset();
+                covered = i + 1;
+                while (covered < count && first[covered].blockOffset(0) - start <=
+                                              static_cast<std::int64_t>(rereadBufferSize / 2)) {
+                    ++covered;
+                }
+                reader_.limitReadAhead(first[covered - 1].blockOffset(0));
+            }
             recognizeOne(first[i], arena);
         }
     } catch (const std::bad_alloc&) {

@@ -1,5 +1,6 @@
 #include "mailbox/line_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
@@ -34,7 +35,13 @@ void LineReader::refill() {
         end_ = left;
     }
     while (end_ < capacity_ && end_ - begin_ < pieceLimit) {
-        ssize_t got = ::pread(fd_, buffer_.get() + end_, capacity_ - end_, nextRead_);
+        std::size_t wanted = capacity_ - end_;
+        if (readAheadEnd_ - nextRead_ < static_cast<std::int64_t>(wanted)) {
+            std::int64_t ahead = readAheadEnd_ - nextRead_;
+            std::int64_t least = 2 * static_cast<std::int64_t>(pieceLimit);
+            wanted = std::min(wanted, static_cast<std::size_t>(ahead > least ? ahead : least));
+        }
+        ssize_t got = ::pread(fd_, buffer_.get() + end_, wanted, nextRead_);
         if (got < 0 && errno == EINTR) {
             continue;
         }

@@ -47,6 +47,9 @@ public:
     // The same, but keeps the buffer when the position lies in it, so that a reader that
     // visits the parts of a file in order reads each of them once.
     void seekKeepingBuffer(std::int64_t position);
+    // Reads from the file need not go past this position (they still take a piece or two):
+    // a reader that wants a few lines here and there does not copy the rest of its buffer.
+    void limitReadAhead(std::int64_t end) { readAheadEnd_ = end; }
 
 private:
     void refill();
@@ -59,4 +62,5 @@ private:
     std::int64_t nextRead_ = 0; // file position of buffer_[end_]
     bool endOfFile_ = false;
     bool failed_ = false;
+    std::int64_t readAheadEnd_ = INT64_MAX;
 };

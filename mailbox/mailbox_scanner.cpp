@@ -148,35 +148,79 @@ void MailboxScanner::takeLength(std::string_view line, std::int64_t& remaining) 
 
 void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages) {
     blockPositions_.clear();
-    std::int32_t bodyLineCount = 0;
-    std::int32_t bodyWidth = 0;
-    std::int32_t untilBlock = 0; // lines left before the next block begins
-    while (!failed_ && remaining > 0 && bodyLineCount < countLimit) {
-        if (untilBlock == 0) {
-            blockPositions_.push_back(buffer_.position());
-            untilBlock = MessageInfo::blockLines;
+    BodyProgress body{remaining, 0, 0, 0};
+    while (!failed_ && body.remaining > 0 && body.lines < countLimit) {
+        if (buffer_.available() < pieceLimit && !buffer_.atEndOfFile()) {
+            buffer_.fill(pieceLimit);
+            group_ = nullptr; // the bytes have moved
         }
-        --untilBlock;
+        takeShortLines(body);
+        if (body.remaining <= 0 || body.lines == countLimit) {
+            break;
+        }
+        // A line of 510 characters or more, or one that the buffer holds only in part.
+        if (body.untilBlock == 0) {
+            blockPositions_.push_back(buffer_.position());
+            body.untilBlock = MessageInfo::blockLines;
+        }
+        --body.untilBlock;
         std::string_view piece = readPiece();
         if (failed_) {
             break;
         }
-        ++bodyLineCount;
-        // The text without its carriage return, and one byte for the line end.
-        auto k = static_cast<std::int32_t>(piece.size());
-        if (piece.empty() || piece.back() != '\r') {
-            ++k;
-        }
-        remaining -= k;
-        if (k - 1 > bodyWidth) {
-            bodyWidth = k - 1;
-        }
+        bool carriageReturn = !piece.empty() && piece.back() == '\r';
+        takeBodyLine(body, static_cast<std::int32_t>(piece.size()), carriageReturn);
     }
-    std::size_t entries =
-        static_cast<std::size_t>((bodyLineCount - 1) / MessageInfo::blockLines + 1);
+    std::size_t entries = static_cast<std::size_t>((body.lines - 1) / MessageInfo::blockLines + 1);
     if (blockPositions_.size() < entries) {
         // A body that had no line still gets its one entry, which nothing reads.
         blockPositions_.push_back(buffer_.position());
     }
-    info.setBody(bodyLineCount, bodyWidth, blockPositions_.data(), messages.arena());
+    info.setBody(body.lines, body.width, blockPositions_.data(), messages.arena());
+}
+
+// Each piece counts its text without a final carriage return and one byte for the line end.
+void MailboxScanner::takeBodyLine(BodyProgress& body, std::int32_t length, bool carriageReturn) {
+    ++body.lines;
+    std::int32_t k = carriageReturn ? length : length + 1;
+    body.remaining -= k;
+    if (k - 1 > body.width) {
+        body.width = k - 1;
+    }
+}
+
+// Whole lines shorter than a piece are their own pieces: they are taken straight from the line
+// feeds of the buffer, 64 bytes at a time, until the body is complete, a line is too long or
+// the buffer ends.
+void MailboxScanner::takeShortLines(BodyProgress& body) {
+    const char* base = buffer_.begin();
+    const char* end = buffer_.end();
+    std::int64_t basePosition = buffer_.position();
+    const char* line = base;
+    const char* group = base;
+    std::uint64_t lineFeeds = lineFeedBits(group) & lowBits(static_cast<std::size_t>(end - group));
+    while (body.remaining > 0 && body.lines < countLimit) {
+        while (lineFeeds == 0) {
+            group += 64;
+            if (group >= end || group - line >= static_cast<std::ptrdiff_t>(pieceLimit)) {
+                buffer_.consume(line);
+                return;
+            }
+            lineFeeds = lineFeedBits(group) & lowBits(static_cast<std::size_t>(end - group));
+        }
+        const char* lineFeed = group + std::countr_zero(lineFeeds);
+        lineFeeds &= lineFeeds - 1;
+        auto length = static_cast<std::int32_t>(lineFeed - line);
+        if (length >= static_cast<std::int32_t>(pieceLimit)) {
+            break;
+        }
+        if (body.untilBlock == 0) {
+            blockPositions_.push_back(basePosition + (line - base));
+            body.untilBlock = MessageInfo::blockLines;
+        }
+        --body.untilBlock;
+        takeBodyLine(body, length, length > 0 && lineFeed[-1] == '\r');
+        line = lineFeed + 1;
+    }
+    buffer_.consume(line);
 }

@@ -37,7 +37,17 @@ private:
     void scanMessage(MessageList& messages);
     // Returns the body length the header gave (0 when none).
     std::int64_t scanHeader(MessageInfo& info);
+    // What the body loop has counted so far.
+    struct BodyProgress {
+        std::int64_t remaining;
+        std::int32_t lines;
+        std::int32_t width;
+        std::int32_t untilBlock; // lines left before the next block begins
+    };
+
     void scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages);
+    void takeShortLines(BodyProgress& body);
+    static void takeBodyLine(BodyProgress& body, std::int32_t length, bool carriageReturn);
     // The "Content-Length: " number of a header line, if the line sets it.
     void takeLength(std::string_view line, std::int64_t& remaining);
     // The next piece of at most 510 characters without its line feed, as the program's line
