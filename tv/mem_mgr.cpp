@@ -1,5 +1,6 @@
 #include "tv/mem_mgr.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
@@ -11,9 +12,11 @@ void releaseSafetyPool();
 
 // The default pool exists from the start, so that lowMemory() is false until memory runs out.
 // It is never freed at exit: a failing allocation during shut-down may still run the handler.
+// The block is taken atomically: the handler may run on several threads at once (a mailbox is
+// opened by several), and only one of them may free it.
 struct SafetyPool {
     std::size_t size = TVMemMgr::defaultSafetyPoolSize;
-    void* block = nullptr;
+    std::atomic<void*> block{nullptr};
 
     SafetyPool() : block(std::malloc(size)) { std::set_new_handler(releaseSafetyPool); }
     SafetyPool(const SafetyPool&) = delete;
@@ -28,12 +31,11 @@ SafetyPool& pool() {
 // Runs when operator new finds no memory. The first time the pool gives its memory back, so
 // that the allocation can be retried and succeed; with no pool left the allocation fails.
 void releaseSafetyPool() {
-    SafetyPool& p = pool();
-    if (p.block == nullptr) {
+    void* block = pool().block.exchange(nullptr);
+    if (block == nullptr) {
         throw std::bad_alloc();
     }
-    std::free(p.block);
-    p.block = nullptr;
+    std::free(block);
 }
 
 // Put back when someone else replaced it.
@@ -50,8 +52,7 @@ void installHandler() {
 void TVMemMgr::resizeSafetyPool(std::size_t size) {
     SafetyPool& p = pool();
     installHandler();
-    std::free(p.block);
-    p.block = nullptr;
+    std::free(p.block.exchange(nullptr));
     p.size = size;
     if (size > 0) {
         p.block = std::malloc(size);

@@ -2,11 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
 #include <new>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -143,5 +146,41 @@ TEST_F(MemMgrTest, PoolReleaseLetsTheFailingAllocationSucceed) {
 #endif
 
 #endif
+
+} // namespace
+
+namespace {
+
+// Threads that run out of memory together: one of them gets the pool, the others fail, and
+// the pool is freed once (a second free would be caught by the sanitizers).
+TEST(MemMgrThreadsTest, PoolIsGivenBackOnceWhenThreadsFailTogether) {
+    for (int round = 0; round < 20; ++round) {
+        TVMemMgr::resizeSafetyPool(30720);
+        std::atomic<int> released{0};
+        std::atomic<int> failed{0};
+        std::atomic<bool> go{false};
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([&] {
+                while (!go) {
+                }
+                try {
+                    std::get_new_handler()();
+                    ++released;
+                } catch (const std::bad_alloc&) {
+                    ++failed;
+                }
+            });
+        }
+        go = true;
+        for (std::thread& thread : threads) {
+            thread.join();
+        }
+        EXPECT_EQ(released, 1);
+        EXPECT_EQ(failed, 7);
+        EXPECT_TRUE(lowMemory());
+    }
+    TVMemMgr::resizeSafetyPool(TVMemMgr::defaultSafetyPoolSize);
+}
 
 } // namespace
