@@ -6,7 +6,7 @@
 
 namespace {
 
-constexpr std::size_t rereadBufferSize = 256 * 1024;
+constexpr std::size_t rereadBufferSize = 128 * 1024;
 
 } // namespace
 

@@ -332,13 +332,14 @@ void sortRecordsInPlace(MessageList& messages) {
     }
 }
 
-// From this many messages the first step is shared out: the entries are spread by the top 16
-// bits of their first digit into scratch, and each part is sorted by some worker.
+// From this many messages the first step is shared out: the entries are spread into scratch
+// by their urgency, the first byte of the sender and three bits of its second, and each part
+// is sorted by some worker.
 constexpr std::uint32_t partitionFrom = 65536;
-constexpr std::size_t partitionBuckets = 65536;
+constexpr std::size_t partitionBuckets = 4096;
 
 std::size_t bucketOf(const SortEntry& entry) {
-    return static_cast<std::size_t>(entry.digit >> 48);
+    return static_cast<std::size_t>(((entry.digit >> 63) << 11) | ((entry.digit >> 49) & 0x7FF));
 }
 
 void partitionAndSort(const MessageList& messages, std::vector<SortEntry>& entries,
