@@ -1,7 +1,9 @@
 // Times opening a large mailbox (scan and order) against the limit of a sequential scan of
 // the same file from the page cache (read in 128 KiB chunks and count lines with memchr),
 // and reports the memory kept per message and the time of one block load in the middle of a
-// 100,000-line message. The last line is "open/limit ratio: R".
+// 100,000-line message, then opens 1,000,000 and 3,000,000 small messages that it generates
+// beside the mailbox (and removes) against their own line counts. The last line is
+// "open/limit ratio: R" of the mailbox.
 //   scan-bench MAILBOX
 
 #include "mailbox/messages_collection.h"
@@ -68,6 +70,31 @@ long long peakResidentBytes() {
     return static_cast<long long>(usage.ru_maxrss) * 1024;
 }
 
+long long residentBytes() {
+    long long pages = 0;
+    long long resident = 0;
+    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * static_cast<long long>(::sysconf(_SC_PAGESIZE));
+}
+
+// Gives freed memory back and starts the peak afresh from what is resident now (Linux 4.0
+// on), so that one opening's peak can be told after another's. False when the peak cannot be
+// reset: then the figure is the growth over the earlier peak.
+bool startPeakAfresh() {
+    ::malloc_trim(0);
+    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
+    if (refs == nullptr) {
+        return false;
+    }
+    bool done = std::fputs("5", refs) >= 0;
+    return std::fclose(refs) == 0 && done;
+}
+
 long long textBytes(const MessageInfo& m) {
     long long bytes = 0;
     for (std::size_t i = 0; i < headerTextCount; ++i) {
@@ -88,8 +115,8 @@ struct MemoryFigures {
 
 MemoryFigures measureMemory(const char* path, std::int32_t& count) {
     MemoryFigures figures;
+    long long peakBefore = startPeakAfresh() ? residentBytes() : peakResidentBytes();
     long long heapBefore = heapInUse();
-    long long peakBefore = peakResidentBytes();
     auto messages = std::make_unique<TMessagesCollection>(path);
     figures.retained = heapInUse() - heapBefore;
     figures.peak = peakResidentBytes() - peakBefore;
@@ -98,8 +125,7 @@ MemoryFigures measureMemory(const char* path, std::int32_t& count) {
         figures.texts += textBytes(messages->messageAt(i));
     }
     figures.records = static_cast<long long>(messages->messages().recordBytes());
-    figures.positions =
-        static_cast<long long>(messages->messages().arenaBytes()) - figures.texts;
+    figures.positions = static_cast<long long>(messages->messages().arenaBytes()) - figures.texts;
     return figures;
 }
 
@@ -158,6 +184,56 @@ double blockLoadMicroseconds(const std::string& path) {
     return whole ? seconds / rounds * 1e6 : -1;
 }
 
+// A mailbox of small messages, as make-mailbox --seed 3 --messages N --min-body-lines 1
+// --max-body-lines 5 writes it: the cost per message, with little text to read.
+bool writeSmallMessages(const std::string& path, long messages) {
+    MailboxGeneratorOptions options;
+    options.seed = 3;
+    options.messages = messages;
+    options.minBodyLines = 1;
+    options.maxBodyLines = 5;
+    std::FILE* out = std::fopen(path.c_str(), "wb");
+    if (out == nullptr) {
+        return false;
+    }
+    bool written = MailboxGenerator::write(options, out);
+    return std::fclose(out) == 0 && written;
+}
+
+struct SmallFigures {
+    long messages = 0;
+    double limit = 0;
+    double open = 0;
+};
+
+// Opens a generated mailbox of small messages in directory, prints its figures beside its own
+// line count, and removes it again.
+SmallFigures measureSmallMessages(const std::string& directory, long messages) {
+    SmallFigures figures;
+    figures.messages = messages;
+    std::string path = directory + "/small-" + std::to_string(messages) + ".ELM";
+    if (!writeSmallMessages(path, messages)) {
+        std::fprintf(stderr, "scan-bench: cannot write %s\n", path.c_str());
+        ::unlink(path.c_str());
+        return figures;
+    }
+    long long lines = 0;
+    readAndCountLines(path.c_str());
+    std::int32_t count = 0;
+    MemoryFigures memory = measureMemory(path.c_str(), count);
+    figures.limit = bestLimitSeconds(path.c_str(), 3, lines);
+    figures.open = bestOpenSeconds(path.c_str(), 3, count);
+    ::unlink(path.c_str());
+    double per = count > 0 ? static_cast<double>(count) : 1;
+    std::printf("%ld small messages (1 to 5 body lines): %d messages, %lld lines\n", messages,
+                count, lines);
+    std::printf("  read + memchr line count: %.3f s, open: %.3f s, open/limit ratio: %.2f\n",
+                figures.limit, figures.open, figures.open / figures.limit);
+    std::printf("  kept per message: %.0f bytes, peak per message: %.0f bytes\n",
+                static_cast<double>(memory.retained) / per, static_cast<double>(memory.peak) / per);
+    return figures;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -208,6 +284,19 @@ int main(int argc, char** argv) {
     std::string loadPath = directory + "/scan-bench-" + std::to_string(::getpid()) + ".ELM";
     double load = blockLoadMicroseconds(loadPath);
     std::printf("loadBodyLines of lines 50000-50019 of a 100,000-line message: %.1f us\n", load);
+
+    // The small mailboxes go into a directory of their own beside the mailbox.
+    std::string pattern = directory + "/scan-bench-XXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr) {
+        std::fprintf(stderr, "scan-bench: cannot make a directory beside %s\n", path);
+    } else {
+        SmallFigures million = measureSmallMessages(pattern, 1000000);
+        SmallFigures three = measureSmallMessages(pattern, 3000000);
+        if (million.open > 0 && three.open > 0) {
+            std::printf("open of 3,000,000 / open of 1,000,000: %.2f\n", three.open / million.open);
+        }
+        ::rmdir(pattern.c_str());
+    }
     std::printf("open/limit ratio: %.2f\n", open / limit);
     return 0;
 }
