@@ -5,6 +5,9 @@
 #include <cstring>
 
 std::string_view HeaderRecognizer::lineOf(std::string_view piece) {
+    if (piece.empty()) {
+        return piece;
+    }
     if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
         piece =
             piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
