@@ -370,6 +370,49 @@ TEST(KeyDecoder, EndlessParametersAreCutOff) {
     EXPECT_FALSE(decoder.hasPending());
 }
 
+TEST(KeyDecoder, OverlongSequenceIsDroppedWholeWhereverTheReadsCutIt) {
+    // The first from a fuzz run: a cut inside the intermediates turned their rest into keys.
+    const std::string sequences[] = {
+        "\x1b[" + std::string(80, '/') + "P",
+        "\x1b[" + std::string(100, '1') + ";5~",
+        "\x1bO" + std::string(100, '5') + "P",
+        "\x1b\x1b[" + std::string(70, '2') + "A",
+    };
+    for (const std::string& noise : sequences) {
+        for (std::size_t cut : {std::size_t{1}, std::size_t{2}, std::size_t{40}, std::size_t{63},
+                                std::size_t{64}, std::size_t{65}, noise.size() - 1, noise.size()}) {
+            KeyDecoder decoder;
+            decoder.feed(noise.substr(0, cut), 0);
+            auto events = drain(decoder, 0);
+            decoder.feed(noise.substr(cut) + "q", 0);
+            for (const TEvent& ev : drain(decoder, 0))
+                events.push_back(ev);
+            ASSERT_EQ(events.size(), 1u) << noise.substr(0, 3) << " cut at " << cut;
+            EXPECT_EQ(events[0].keyDown.keyCode, 'q');
+            EXPECT_FALSE(decoder.hasPending());
+        }
+    }
+}
+
+TEST(KeyDecoder, OverlongSequenceEndsAtAByteThatCannotBelongToIt) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b[" + std::string(70, '1') + "\x03x", 0);
+    auto events = drain(decoder, 0);
+    ASSERT_EQ(events.size(), 2u);
+    EXPECT_EQ(events[0].keyDown.keyCode, kbCtrlC);
+    EXPECT_EQ(events[1].keyDown.keyCode, 'x');
+}
+
+TEST(KeyDecoder, KeyAfterAPauseIsNoPartOfAnOverlongSequence) {
+    KeyDecoder decoder;
+    decoder.feed("\x1b[" + std::string(70, '1'), 0);
+    EXPECT_TRUE(drain(decoder, 0).empty());
+    decoder.feed("a", 100);
+    auto events = drain(decoder, 100);
+    ASSERT_EQ(events.size(), 1u);
+    EXPECT_EQ(events[0].keyDown.keyCode, 'a');
+}
+
 TEST(KeyDecoder, Utf8TextBecomesUnicodeCharacters) {
     KeyDecoder decoder;
     decoder.feed("\xc3\xbc\xe2\x95\x94\xc3\x9f\xd0\x96", 0); // ü ╔ ß Ж

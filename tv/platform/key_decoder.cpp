@@ -318,6 +318,9 @@ void KeyDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
         pending_.erase(0, start_);
         start_ = 0;
     }
+    // After a pause the rest of an over-long sequence is not coming any more.
+    if (nowMs >= lastInputMs_ + escapeDelayMs)
+        skippingOverlong_ = false;
     pending_.append(bytes);
     lastInputMs_ = nowMs;
 }
@@ -325,6 +328,9 @@ void KeyDecoder::feed(std::string_view bytes, std::uint64_t nowMs) {
 bool KeyDecoder::next(TEvent& event, std::uint64_t nowMs) {
     bool timedOut = nowMs >= lastInputMs_ + escapeDelayMs;
     while (hasPending()) {
+        skipOverlongRest();
+        if (!hasPending())
+            return false;
         TEvent ev;
         Step step = parse(std::string_view(pending_).substr(start_), timedOut, ev);
         if (step.outcome == Outcome::NeedMore)
@@ -336,6 +342,18 @@ bool KeyDecoder::next(TEvent& event, std::uint64_t nowMs) {
         }
     }
     return false;
+}
+
+// The parameters and intermediates after the cut of an over-long sequence are noise up to and
+// including its final byte; a byte that cannot belong to it ends the noise and stays.
+void KeyDecoder::skipOverlongRest() {
+    while (skippingOverlong_ && hasPending()) {
+        auto byte = static_cast<std::uint8_t>(pending_[start_]);
+        if (byte >= 0x20 && byte <= 0x7E)
+            ++start_;
+        if (byte < 0x20 || byte >= 0x40)
+            skippingOverlong_ = false;
+    }
 }
 
 int KeyDecoder::waitLimitMs(std::uint64_t nowMs) const {
@@ -418,14 +436,18 @@ KeyDecoder::Step KeyDecoder::parseCsi(std::string_view in, bool timedOut, TEvent
     if (in[2] == 'M')
         return parseX10Mouse(in, timedOut, ev);
 
+    // The scans stop at the length limit, so that where the reads split a long sequence
+    // does not change where it is cut.
     std::size_t j = 2;
-    while (j < in.size() && in[j] >= 0x30 && in[j] <= 0x3F)
+    while (j < in.size() && j < maxSequenceLength && in[j] >= 0x30 && in[j] <= 0x3F)
         ++j;
     std::size_t paramsEnd = j;
-    while (j < in.size() && in[j] >= 0x20 && in[j] <= 0x2F)
+    while (j < in.size() && j < maxSequenceLength && in[j] >= 0x20 && in[j] <= 0x2F)
         ++j;
-    if (j >= maxSequenceLength)
+    if (j >= maxSequenceLength) {
+        skippingOverlong_ = true;
         return {Outcome::Ignored, j};
+    }
     if (j == in.size())
         return {timedOut ? Outcome::Ignored : Outcome::NeedMore, in.size()};
     if (in[j] < 0x40 || in[j] > 0x7E)
@@ -488,10 +510,13 @@ KeyDecoder::Step KeyDecoder::parseSs3(std::string_view in, bool timedOut, TEvent
     }
     // Some terminals put the modifier here: ESC O 5 P, ESC O 1;5 P.
     std::size_t j = 2;
-    while (j < in.size() && ((in[j] >= '0' && in[j] <= '9') || in[j] == ';'))
+    while (j < in.size() && j < maxSequenceLength &&
+           ((in[j] >= '0' && in[j] <= '9') || in[j] == ';'))
         ++j;
-    if (j >= maxSequenceLength)
+    if (j >= maxSequenceLength) {
+        skippingOverlong_ = true;
         return {Outcome::Ignored, j};
+    }
     if (j == in.size())
         return {timedOut ? Outcome::Ignored : Outcome::NeedMore, in.size()};
     char final = in[j];

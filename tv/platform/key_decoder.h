@@ -39,6 +39,7 @@ private:
         std::size_t used;
     };
 
+    void skipOverlongRest();
     Step parse(std::string_view in, bool timedOut, TEvent& ev);
     Step parseEscape(std::string_view in, bool timedOut, TEvent& ev);
     Step parseAltPrefixed(std::string_view in, bool timedOut, TEvent& ev);
@@ -56,6 +57,8 @@ private:
     std::size_t start_ = 0; // bytes of pending_ already decoded
     std::uint64_t lastInputMs_ = 0;
     bool utf8Input_;
+    // An over-long sequence was cut at the length limit; its rest is still to be dropped.
+    bool skippingOverlong_ = false;
 
     std::uint8_t heldButtons_ = 0;
     std::uint8_t lastPressButton_ = 0;
