@@ -5,7 +5,8 @@ set -euo pipefail
 
 # nano: the editor that the end-to-end tests of composing type a message into.
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux python3 procps locales nano)
+          libbenchmark-dev tmux python3 procps locales nano
+          clang libclang-rt-dev)
 
 missing=()
 for package in "${packages[@]}"; do

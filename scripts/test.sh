@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test: the plain build with the unit and end-to-end tests,
-# then the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer.
+# then the unit tests once more under AddressSanitizer and UndefinedBehaviorSanitizer, then
+# the fuzz targets' repeatable part (their seeds, then a fixed number of runs from a fixed seed).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -15,3 +16,6 @@ cmake --build build-sanitize -j"$jobs"
 export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 ctest --test-dir build-sanitize --output-on-failure -j"$jobs" --timeout 900 -L unit
+
+bash scripts/build-fuzz.sh
+ctest --test-dir build-fuzz --output-on-failure -j"$jobs" --timeout 900 -L fuzz

@@ -1,0 +1,6 @@
+From: Z\Y
+Subject: tab	here été
+Content-Length: 9
+
+	q\x
+> y

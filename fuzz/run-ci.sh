@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# One fuzz target's repeatable CI run: every seed of its corpus, then the given number of runs
+# from a fixed seed. New inputs go to a scratch directory, never into the repository's corpus;
+# a crashing input is kept in the artifacts directory.
+# usage: run-ci.sh TARGET SEED-DIRECTORY ARTIFACT-DIRECTORY LIBFUZZER-OPTIONS...
+set -euo pipefail
+target=$1
+seeds=$2
+artifacts=$3
+shift 3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$artifacts"
+"$target" -seed=1 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
+    -artifact_prefix="$artifacts/$(basename "$target")-" "$@" "$work" "$seeds"
