@@ -1,8 +1,10 @@
 // libFuzzer target: any text as a recipient. resolveAddress must give an alias's address
-// verbatim, or the one address around the text's first '@', or nothing.
+// verbatim, or the one address around the text's first '@', or nothing; resolveRecipient must
+// give the same, but only an alias's address or one that is safe in the distribution script.
 
 #include "compose/address.h"
 #include "compose/alias_table.h"
+#include "compose/recipient.h"
 #include "fuzz_check.h"
 
 #include <cstddef>
@@ -30,6 +32,14 @@ void requireAddressOf(std::string_view text, const std::string& address) {
     require(end == text.size() || separator(text[end]), "the address ends at a separator");
 }
 
+// The rule of the distribution script: only these bytes, and no '-' in front.
+bool safeByRule(std::string_view address) {
+    constexpr std::string_view allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
+                                         "0123456789._-+=@%!:/";
+    return !address.empty() && address.front() != '-' &&
+           address.find_first_not_of(allowed) == std::string_view::npos;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -43,12 +53,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string owned(reinterpret_cast<const char*>(data), size);
     const char* text = owned.c_str();
     const std::optional<std::string> address = resolveAddress(text);
+    const std::optional<std::string> recipient = resolveRecipient(text);
+    require(isSafeAddress(owned) == safeByRule(owned), "isSafeAddress follows the rule");
     if (const char* alias = findAlias(text)) {
         require(address && *address == alias, "an alias name gives its address verbatim");
+        require(recipient && *recipient == alias, "an alias is a recipient verbatim");
         return 0;
     }
     if (address) {
         requireAddressOf(std::string_view(text, std::strlen(text)), *address);
+        require(recipient.has_value() == safeByRule(*address),
+                "an address is a recipient exactly when it is safe");
+        require(!recipient || *recipient == *address, "a recipient is the address itself");
+    } else {
+        require(!recipient, "no address, no recipient");
     }
     return 0;
 }

@@ -3,6 +3,10 @@
 # from a fixed seed. New inputs go to a scratch directory, never into the repository's corpus;
 # a crashing input is kept in the artifacts directory.
 # usage: run-ci.sh TARGET SEED-DIRECTORY ARTIFACT-DIRECTORY LIBFUZZER-OPTIONS...
+#
+# The same seed gives the same runs only when nothing depends on where memory lies: address
+# randomisation is off (where the system lets us), the compared values that libFuzzer would
+# collect (pointers among them) are not used, and the corpus is not re-read on a timer.
 set -euo pipefail
 target=$1
 seeds=$2
@@ -11,5 +15,9 @@ shift 3
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$artifacts"
-"$target" -seed=1 -timeout=30 -rss_limit_mb=2048 -print_final_stats=1 \
-    -artifact_prefix="$artifacts/$(basename "$target")-" "$@" "$work" "$seeds"
+fixed=()
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+    fixed=(setarch "$(uname -m)" -R)
+fi
+"${fixed[@]}" "$target" -seed=1 -use_cmp=0 -reload=0 -timeout=30 -rss_limit_mb=2048 \
+    -print_final_stats=1 -artifact_prefix="$artifacts/$(basename "$target")-" "$@" "$work" "$seeds"
