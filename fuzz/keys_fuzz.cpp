@@ -4,6 +4,7 @@
 // the Esc delay has passed nothing may stay pending.
 
 #include "fuzz_check.h"
+#include "tv/keys.h"
 #include "tv/platform/key_decoder.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
@@ -85,7 +86,10 @@ void requireWellFormed(const TEvent& e) {
                        e.what == evMouseWheel;
     require(mouse || e.what == evKeyDown, "only key and mouse events");
     if (e.what == evKeyDown) {
-        require(e.keyDown.keyCode != 0, "a key has a code");
+        require(e.keyDown.keyCode != kbNoKey || e.keyDown.character != 0,
+                "a key has a code or a character");
+        require(e.keyDown.character == 0 || e.keyDown.character >= 0x20,
+                "no control character as a typed character");
         return;
     }
     require(e.mouse.where.x >= 0 && e.mouse.where.y >= 0, "mouse positions are on the screen");
@@ -102,7 +106,8 @@ bool sameEvent(const TEvent& a, const TEvent& b) {
     }
     if (a.what == evKeyDown) {
         return a.keyDown.keyCode == b.keyDown.keyCode && a.keyDown.charCode == b.keyDown.charCode &&
-               a.keyDown.controlKeyState == b.keyDown.controlKeyState;
+               a.keyDown.controlKeyState == b.keyDown.controlKeyState &&
+               a.keyDown.character == b.keyDown.character;
     }
     return a.mouse.where == b.mouse.where && a.mouse.eventFlags == b.mouse.eventFlags &&
            a.mouse.controlKeyState == b.mouse.controlKeyState &&
