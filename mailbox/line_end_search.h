@@ -55,3 +55,18 @@ inline void lineFeedAndNulBits(const char* p, std::uint64_t& lineFeeds, std::uin
 inline std::uint64_t lowBits(std::size_t count) {
     return count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
 }
+
+// The position of the first NUL among the count bytes from p, or count. Reads whole groups of
+// 64 bytes, so up to 63 bytes past the count must be readable.
+inline std::size_t firstNulInGroups(const char* p, std::size_t count) {
+    for (std::size_t at = 0; at < count; at += 64) {
+        std::uint64_t lineFeeds = 0;
+        std::uint64_t nuls = 0;
+        lineFeedAndNulBits(p + at, lineFeeds, nuls);
+        nuls &= lowBits(count - at);
+        if (nuls != 0) {
+            return at + static_cast<std::size_t>(__builtin_ctzll(nuls));
+        }
+    }
+    return count;
+}

@@ -1,5 +1,6 @@
 #include "mailbox/mailbox_scanner.h"
 
+#include "mailbox/body_line.h"
 #include "mailbox/decimal_number.h"
 #include "mailbox/line_end_search.h"
 #include "mailbox/message_info.h"
@@ -80,6 +81,16 @@ std::string_view MailboxScanner::readPiece() {
     return {start, static_cast<std::size_t>(limit - start)};
 }
 
+// The piece up to its first NUL (header texts are zero-terminated), trimmed at the right: what
+// HeaderRecognizer::lineOf gives, with the NUL found in the buffer's groups of 64 bytes.
+std::string_view MailboxScanner::readHeaderLine() {
+    std::string_view piece = readPiece();
+    if (piece.empty()) {
+        return piece;
+    }
+    return trimmedRight(piece.substr(0, firstNulInGroups(piece.data(), piece.size())));
+}
+
 void MailboxScanner::scanMessage(MessageList& messages) {
     MessageInfo info;
     std::int64_t remaining = scanHeader(info);
@@ -106,7 +117,7 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
         if (!seen) {
             start = buffer_.position();
         }
-        std::string_view line = HeaderRecognizer::lineOf(readPiece());
+        std::string_view line = readHeaderLine();
         if (line.empty()) {
             if (seen) {
                 break;

@@ -53,6 +53,7 @@ private:
     // The next piece of at most 510 characters without its line feed, as the program's line
     // reader gives it; valid until the next call. Sets failed_ when the file has ended.
     std::string_view readPiece();
+    std::string_view readHeaderLine();
     const char* nextLineFeed(const char* from, const char* limit);
 
     ScanBuffer buffer_;

@@ -333,13 +333,19 @@ void sortRecordsInPlace(MessageList& messages) {
 }
 
 // From this many messages the first step is shared out: the entries are spread into scratch
-// by their urgency, the first byte of the sender and three bits of its second, and each part
-// is sorted by some worker.
+// by their urgency and the first bytes of their sender, and each part is sorted by some
+// worker. Messages without a sender, often many, are spread by the first byte of their
+// subject instead, which is what orders them next.
 constexpr std::uint32_t partitionFrom = 65536;
-constexpr std::size_t partitionBuckets = 4096;
+constexpr std::size_t bucketsPerUrgency = 256 + 2048;
+constexpr std::size_t partitionBuckets = 2 * bucketsPerUrgency;
 
 std::size_t bucketOf(const SortEntry& entry) {
-    return static_cast<std::size_t>(((entry.digit >> 63) << 11) | ((entry.digit >> 49) & 0x7FF));
+    std::uint64_t notUrgent = entry.digit >> 63;
+    std::uint64_t sender = entry.digit & ~(std::uint64_t{1} << 63);
+    std::size_t bucket = sender == 0 ? static_cast<std::size_t>(entry.next >> 52)
+                                     : 256 + static_cast<std::size_t>((sender >> 49) & 0x7FF);
+    return static_cast<std::size_t>(notUrgent) * bucketsPerUrgency + bucket;
 }
 
 void partitionAndSort(const MessageList& messages, std::vector<SortEntry>& entries,
