@@ -207,31 +207,46 @@ void MailboxScanner::takeShortLines(BodyProgress& body) {
     const char* base = buffer_.begin();
     const char* end = buffer_.end();
     std::int64_t basePosition = buffer_.position();
+    // The counts in locals, so that they stay in registers for the whole run.
+    std::int64_t remaining = body.remaining;
+    std::int32_t lines = body.lines;
+    std::int32_t width = body.width;
+    std::int32_t untilBlock = body.untilBlock;
     const char* line = base;
     const char* group = base;
     std::uint64_t lineFeeds = lineFeedBits(group) & lowBits(static_cast<std::size_t>(end - group));
-    while (body.remaining > 0 && body.lines < countLimit) {
+    while (remaining > 0 && lines < countLimit) {
         while (lineFeeds == 0) {
             group += 64;
             if (group >= end || group - line >= static_cast<std::ptrdiff_t>(pieceLimit)) {
-                buffer_.consume(line);
-                return;
+                goto done;
             }
             lineFeeds = lineFeedBits(group) & lowBits(static_cast<std::size_t>(end - group));
         }
-        const char* lineFeed = group + std::countr_zero(lineFeeds);
-        lineFeeds &= lineFeeds - 1;
-        auto length = static_cast<std::int32_t>(lineFeed - line);
-        if (length >= static_cast<std::int32_t>(pieceLimit)) {
-            break;
+        {
+            const char* lineFeed = group + std::countr_zero(lineFeeds);
+            lineFeeds &= lineFeeds - 1;
+            auto length = static_cast<std::int32_t>(lineFeed - line);
+            if (length >= static_cast<std::int32_t>(pieceLimit)) {
+                break;
+            }
+            if (untilBlock == 0) {
+                blockPositions_.push_back(basePosition + (line - base));
+                untilBlock = MessageInfo::blockLines;
+            }
+            --untilBlock;
+            ++lines;
+            // The text without its carriage return, and one byte for the line end.
+            std::int32_t k = length > 0 && lineFeed[-1] == '\r' ? length : length + 1;
+            remaining -= k;
+            width = k - 1 > width ? k - 1 : width;
+            line = lineFeed + 1;
         }
-        if (body.untilBlock == 0) {
-            blockPositions_.push_back(basePosition + (line - base));
-            body.untilBlock = MessageInfo::blockLines;
-        }
-        --body.untilBlock;
-        takeBodyLine(body, length, length > 0 && lineFeed[-1] == '\r');
-        line = lineFeed + 1;
     }
+done:
+    body.remaining = remaining;
+    body.lines = lines;
+    body.width = width;
+    body.untilBlock = untilBlock;
     buffer_.consume(line);
 }
