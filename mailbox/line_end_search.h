@@ -1,5 +1,6 @@
 #pragma once
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 
@@ -65,7 +66,7 @@ inline std::size_t firstNulInGroups(const char* p, std::size_t count) {
         lineFeedAndNulBits(p + at, lineFeeds, nuls);
         nuls &= lowBits(count - at);
         if (nuls != 0) {
-            return at + static_cast<std::size_t>(__builtin_ctzll(nuls));
+            return at + static_cast<std::size_t>(std::countr_zero(nuls));
         }
     }
     return count;
