@@ -6,6 +6,7 @@
 #include "fuzz_check.h"
 #include "tv/cell_text.h"
 #include "tv/draw_buffer.h"
+#include "unprintable.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -19,20 +20,6 @@
 namespace {
 
 constexpr int bufferWidth = TDrawBuffer::maxViewWidth;
-
-bool within(char32_t c, char32_t first, char32_t last) {
-    return c >= first && c <= last;
-}
-
-// Controls, format characters (bidirectional ones among them), zero-width and combining
-// characters, surrogates: what must never be sent to the terminal as it is.
-bool unprintable(char32_t c) {
-    return c < 0x20 || within(c, 0x7F, 0x9F) || c == 0xAD || within(c, 0x0300, 0x036F) ||
-           c == 0x061C || c == 0x180E || within(c, 0x200B, 0x200F) || within(c, 0x2028, 0x202E) ||
-           within(c, 0x2060, 0x206F) || within(c, 0x20D0, 0x20FF) || within(c, 0xD800, 0xDFFF) ||
-           within(c, 0xFE00, 0xFE0F) || within(c, 0xFE20, 0xFE2F) || c == 0xFEFF ||
-           within(c, 0xFFF9, 0xFFFB) || within(c, 0xE0000, 0xE0FFF) || c > 0x10FFFF;
-}
 
 void requireCells(const TDrawBuffer& b) {
     for (int x = 0; x < bufferWidth; ++x) {
