@@ -1,6 +1,7 @@
 #include "app/configuration.h"
 
 #include "app/config_line_reader.h"
+#include "app/configuration_location.h"
 #include "app/program_path.h"
 #include "app/text_helpers.h"
 #include "compose/alias_table.h"
@@ -132,14 +133,15 @@ void applyLine(const char* line, Settings& target, const AliasHandler& onAlias) 
 }
 
 // Leaves a directory setting never empty and ending in '/': an empty one becomes the
-// program's own directory.
+// configuration's own directory.
 template <std::size_t N>
-void finishDirectory(char (&field)[N], const std::string& programDirectory) {
+void finishDirectory(char (&field)[N], const std::string& configurationDirectory) {
     const std::size_t keep = N - 2;
     field[strnlen(field, keep)] = '\0';
     if (field[0] == '\0') {
         // A program path without any directory names a file in the current one.
-        const std::string directory = programDirectory.empty() ? "./" : programDirectory;
+        const std::string directory =
+            configurationDirectory.empty() ? "./" : configurationDirectory;
         setField(field, directory.c_str(), keep);
     }
     const std::size_t length = std::strlen(field);
@@ -207,11 +209,11 @@ constexpr char sampleText[] =
 void offerSample(const std::string& programPath, std::istream& in, std::ostream& out,
                  std::ostream& err) {
     const ProgramPath parts = ProgramPath::split(programPath);
-    const std::string file = parts.configurationFile();
-    out << printable(file) << " not found.\nCreating a sample.\nEdit it and run "
+    const ConfigurationLocation location = ConfigurationLocation::find(parts);
+    out << printable(location.file) << " not found.\nCreating a sample.\nEdit it and run "
         << printable(parts.baseName) << " again.\n";
     out.flush();
-    if (!writeSampleConfiguration(file)) {
+    if (!location.makeDirectory() || !writeSampleConfiguration(location.file)) {
         err << "Creating sample configuration failed.";
         err.flush();
     }
@@ -225,8 +227,9 @@ void offerSample(const std::string& programPath, std::istream& in, std::ostream&
 
 bool loadConfiguration(const std::string& programPath, Settings& target,
                        const AliasHandler& onAlias) {
-    const ProgramPath parts = ProgramPath::split(programPath);
-    const int fd = openRegularFile(parts.configurationFile());
+    const ConfigurationLocation location =
+        ConfigurationLocation::find(ProgramPath::split(programPath));
+    const int fd = openRegularFile(location.file);
     if (fd < 0)
         return false;
     ConfigLineReader reader(fd);
@@ -234,8 +237,8 @@ bool loadConfiguration(const std::string& programPath, Settings& target,
     while (reader.next(line))
         applyLine(line, target, onAlias);
     ::close(fd);
-    finishDirectory(target.RECPATH, parts.directory);
-    finishDirectory(target.SENDPATH, parts.directory);
+    finishDirectory(target.RECPATH, location.directory);
+    finishDirectory(target.SENDPATH, location.directory);
     return true;
 }
 

@@ -11,7 +11,8 @@
 using AliasHandler = std::function<void(const char* name, const char* address)>;
 
 // Reads the configuration file of the program at programPath (the file beside it, named after
-// it with ".CFG") into target and hands every ALIAS line to onAlias. Returns false, with
+// it with ".CFG", or in the user's configuration directory: see ConfigurationLocation) into
+// target and hands every ALIAS line to onAlias. Returns false, with
 // target unchanged, when that file cannot be opened or is not a regular file; nothing blocks.
 bool loadConfiguration(const std::string& programPath, Settings& target,
                        const AliasHandler& onAlias);

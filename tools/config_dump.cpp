@@ -1,5 +1,6 @@
-// config-dump PROGRAM-PATH: shows how the configuration beside a program at PROGRAM-PATH is
-// read, one KEY=value line each, then one ALIAS line per alias line of the file.
+// config-dump PROGRAM-PATH: shows how the configuration of a program at PROGRAM-PATH (beside it,
+// or in the user's configuration directory for a program in a directory the user cannot
+// write) is read, one KEY=value line each, then one ALIAS line per alias line of the file.
 
 #include "app/configuration.h"
 #include "app/settings.h"

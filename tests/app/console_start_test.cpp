@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <sys/resource.h>
@@ -36,11 +37,15 @@ protected:
 
     // Runs the start-up step for dir/prog as an unprivileged user, where the sample cannot be
     // written. 0 when it took the missing-file branch with the failure message and left every
-    // setting alone; another number names the first check that failed.
+    // setting alone; another number names the first check that failed. Without HOME and
+    // XDG_CONFIG_HOME the file stays beside the program also in a directory the user cannot
+    // write.
     int startUnprivilegedWithoutSample() const {
         const std::string program = dir.file("prog");
         const std::string expectedOut = missingText(dir.file("prog.CFG"), "prog");
         return runUnprivileged([&] {
+            ::unsetenv("HOME");
+            ::unsetenv("XDG_CONFIG_HOME");
             std::istringstream input("\n");
             std::ostringstream output;
             std::ostringstream errors;
