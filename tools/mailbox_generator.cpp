@@ -1,5 +1,7 @@
 #include "tools/mailbox_generator.h"
 
+#include "tools/counted_length.h"
+
 #include <iterator>
 
 namespace {
@@ -21,8 +23,6 @@ constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 constexpr const char* zones[] = {"+0000", "+0100", "+0200", "-0500", "-0800", "+0530", "GMT"};
 constexpr const char* priorities[] = {"normal", "urgent", "non-urgent", "high"};
 constexpr const char base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-
-constexpr std::size_t pieceLimit = 510;
 
 std::string twoDigits(long value) {
     std::string text = std::to_string(value);
@@ -206,21 +206,11 @@ bool MailboxGenerator::nextMessage(std::string& out) {
 }
 
 long long MailboxGenerator::pieceCount(std::string_view line) {
-    return static_cast<long long>(line.size() / pieceLimit) + 1;
+    return ::pieceCount(line);
 }
 
 long long MailboxGenerator::countedLength(std::string_view line) {
-    long long total = 0;
-    while (true) {
-        std::size_t length = line.size() < pieceLimit ? line.size() : pieceLimit;
-        std::string_view piece = line.substr(0, length);
-        bool endsInReturn = !piece.empty() && piece.back() == '\r';
-        total += static_cast<long long>(length) + (endsInReturn ? 0 : 1);
-        if (line.size() < pieceLimit) {
-            return total;
-        }
-        line.remove_prefix(pieceLimit);
-    }
+    return ::countedLength(line);
 }
 
 std::string MailboxGenerator::generate(const MailboxGeneratorOptions& options,

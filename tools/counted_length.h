@@ -1,0 +1,15 @@
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+// What the mailbox reader counts of a body's "Content-Length: " for one line followed by a line
+// feed (line without its line feed): the line is read in pieces of at most 510 characters,
+// and each piece counts its characters without a final carriage return, plus one byte for a
+// line end. A line feed right after a full piece gives one more, empty piece, which counts 1.
+// So a line of up to 510 characters counts as many bytes as it takes with its line feed
+// (carriage return or not), and every further piece of a longer line counts one byte more.
+std::int64_t countedLength(std::string_view line);
+
+// The number of pieces the reader delivers for the same line.
+std::int64_t pieceCount(std::string_view line);

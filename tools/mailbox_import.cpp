@@ -1,0 +1,234 @@
+#include "tools/mailbox_import.h"
+
+#include "tools/mbox_reader.h"
+#include "tools/message_directory.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <ostream>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <utility>
+
+namespace {
+
+constexpr std::string_view envelopeStart = "From ";
+const char* const program = "wrenquill-import: ";
+
+// A name as it may be shown on a terminal: control bytes would steer it.
+std::string printable(std::string_view text) {
+    std::string shown(text);
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7F)
+            c = '?';
+    }
+    return shown;
+}
+
+bool onlyBlankLines(std::string_view text) {
+    return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
+}
+
+bool endsInEml(const std::string& path) {
+    if (path.size() < 4)
+        return false;
+    std::string tail = path.substr(path.size() - 4);
+    for (char& c : tail) {
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    }
+    return tail == ".eml";
+}
+
+// The length of the envelope line with its line feed (the whole text when it has none).
+std::size_t envelopeLength(std::string_view text) {
+    const std::size_t lineFeed = text.find('\n');
+    return lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
+}
+
+std::string messages(long count) {
+    return std::to_string(count) + (count == 1 ? " message" : " messages");
+}
+
+} // namespace
+
+MailboxImport::MailboxImport(ImportOptions options, std::ostream& out, std::ostream& err)
+    : options_(std::move(options)), out_(out), err_(err),
+      mboxConverter_(options_.mboxrd ? MessageConverter::Quoting::mboxrd
+                                     : MessageConverter::Quoting::mboxo,
+                     true),
+      fileConverter_(MessageConverter::Quoting::none, false) {}
+
+MailboxImport::ExitStatus MailboxImport::run() {
+    const std::string shownOutput = printable(options_.output);
+    std::string error;
+    const auto waiting = [&] {
+        err_ << program << shownOutput << ": waiting for another program to release it\n";
+        err_.flush();
+    };
+    if (!output_.open(options_.output, options_.append, waiting, error)) {
+        err_ << program << shownOutput << ": " << error << '\n';
+        return noneWritten;
+    }
+    for (const std::string& input : options_.inputs)
+        importInput(input);
+    if (written_ == 0) {
+        output_.discard();
+        out_ << "0 messages written" << (options_.append ? " to " + shownOutput : "") << '\n';
+        return noneWritten;
+    }
+    if (!output_.finish(error)) {
+        err_ << program << shownOutput << ": cannot write: " << error
+             << "; nothing of this run was kept\n";
+        return noneWritten;
+    }
+    out_ << messages(written_) << " written to " << shownOutput;
+    if (skipped_ > 0)
+        out_ << ", " << skipped_ << " skipped";
+    out_ << '\n';
+    return skipped_ > 0 ? someSkipped : allWritten;
+}
+
+void MailboxImport::importInput(const std::string& path) {
+    struct stat status {};
+    if (::stat(path.c_str(), &status) != 0) {
+        skip(path, std::strerror(errno));
+        return;
+    }
+    if (S_ISDIR(status.st_mode)) {
+        importDirectory(path);
+        return;
+    }
+    const int fd = openInput(path);
+    if (fd < 0)
+        return;
+    if (endsInEml(path))
+        importMessageFile(path, fd);
+    else
+        importMbox(path, fd);
+    ::close(fd);
+}
+
+int MailboxImport::openInput(const std::string& path) {
+    // Non-blocking: a FIFO in the place of a file must not stall the run.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) {
+        skip(path, std::strerror(errno));
+        return -1;
+    }
+    struct stat status {};
+    const char* problem = nullptr;
+    if (::fstat(fd, &status) != 0 || !S_ISREG(status.st_mode))
+        problem = "not a regular file, a folder or a Maildir";
+    else if (output_.isFile(status.st_dev, status.st_ino))
+        problem = "is the output itself";
+    if (problem == nullptr)
+        return fd;
+    ::close(fd);
+    skip(path, problem);
+    return -1;
+}
+
+void MailboxImport::importMbox(const std::string& path, int fd) {
+    MboxReader reader(fd);
+    MboxReader::Part part;
+    bool textBeforeEnvelope = false;
+    while (reader.next(part)) {
+        if (part.text.substr(0, envelopeStart.size()) != envelopeStart) {
+            // Only the first part can lack an envelope line.
+            textBeforeEnvelope = !onlyBlankLines(part.text);
+            continue;
+        }
+        if (textBeforeEnvelope) {
+            skip(path, 0, "text before the first \"From \" line");
+            textBeforeEnvelope = false;
+        }
+        const std::size_t envelope = envelopeLength(part.text);
+        convert(mboxConverter_, part.text.substr(envelope), path, part.position,
+                part.position + static_cast<std::int64_t>(envelope));
+    }
+    if (reader.readError() != 0) {
+        skip(path, reader.position(),
+             std::string("cannot read the rest: ") + std::strerror(reader.readError()));
+    }
+    if (textBeforeEnvelope)
+        skip(path, "not a mailbox: no line begins with \"From \"");
+}
+
+void MailboxImport::importMessageFile(const std::string& path, int fd) {
+    std::string text;
+    char chunk[65536];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got < 0) {
+            skip(path, static_cast<std::int64_t>(text.size()),
+                 std::string("cannot read: ") + std::strerror(errno));
+            return;
+        }
+        if (got == 0)
+            break;
+        text.append(chunk, static_cast<std::size_t>(got));
+    }
+    // A saved message may still carry its envelope line.
+    const std::size_t envelope =
+        text.compare(0, envelopeStart.size(), envelopeStart) == 0 ? envelopeLength(text) : 0;
+    convert(fileConverter_, std::string_view(text).substr(envelope), path, 0,
+            static_cast<std::int64_t>(envelope));
+}
+
+void MailboxImport::importDirectory(const std::string& path) {
+    const MessageDirectory directory(path);
+    std::vector<std::string> files;
+    std::string error;
+    if (!directory.list(files, error))
+        skip(error);
+    if (files.empty() && !directory.isMaildir()) {
+        skip(path, "no messages: neither a Maildir nor a folder of .eml files");
+        return;
+    }
+    for (const std::string& file : files) {
+        const int fd = openInput(file);
+        if (fd < 0)
+            continue;
+        importMessageFile(file, fd);
+        ::close(fd);
+    }
+}
+
+void MailboxImport::convert(MessageConverter& converter, std::string_view text,
+                            const std::string& path, std::int64_t messageStart,
+                            std::int64_t textStart) {
+    const MessageConverter::Result result = converter.convert(text, output_);
+    switch (result.fault) {
+    case MessageConverter::Fault::none:
+        ++written_;
+        return;
+    case MessageConverter::Fault::noHeader:
+    case MessageConverter::Fault::noEmptyLine:
+        skip(path, messageStart, MessageConverter::describe(result.fault));
+        return;
+    case MessageConverter::Fault::notAHeaderLine:
+    case MessageConverter::Fault::unreadableHeader:
+        skip(path, textStart + static_cast<std::int64_t>(result.faultOffset),
+             MessageConverter::describe(result.fault));
+        return;
+    }
+}
+
+void MailboxImport::skip(const std::string& problem) {
+    ++skipped_;
+    err_ << program << printable(problem) << "; skipped\n";
+}
+
+void MailboxImport::skip(const std::string& path, const std::string& what) {
+    skip(path + ": " + what);
+}
+
+void MailboxImport::skip(const std::string& path, std::int64_t position, const std::string& what) {
+    ++skipped_;
+    err_ << program << printable(path) << ": byte " << position << ": " << what << "; skipped\n";
+}

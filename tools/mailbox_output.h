@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <sys/types.h>
+
+// The mailbox that an import writes: created exclusively (never over an existing file, never
+// through a link), or with append an existing one extended at its end (created when
+// missing); either way held under an exclusive lock. Writes are buffered, large pieces go straight
+// to the file. A failed write is remembered; finish() then undoes the run: a created file is
+// removed, an extended one is cut back to its old size.
+class MailboxOutput {
+public:
+    MailboxOutput() = default;
+    ~MailboxOutput();
+    MailboxOutput(const MailboxOutput&) = delete;
+    MailboxOutput& operator=(const MailboxOutput&) = delete;
+
+    // False with errno's text in error when the file cannot be made ready; onWait is called
+    // once before waiting for a lock that another program holds.
+    bool open(const std::string& path, bool append, const std::function<void()>& onWait,
+              std::string& error);
+    void write(std::string_view bytes);
+    // Writes what is buffered and closes the file. False, with the run undone, when any write
+    // failed.
+    bool finish(std::string& error);
+    // Undoes the run before finish(): nothing of it stays in the file.
+    void discard();
+
+    // To tell an input that is this very file.
+    bool isFile(dev_t device, ino_t inode) const;
+
+private:
+    void flush();
+    void writeOut(std::string_view bytes);
+    void close();
+
+    std::string path_;
+    int fd_ = -1;
+    bool created_ = false;
+    off_t originalSize_ = 0;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    int writeError_ = 0;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t buffered_ = 0;
+};
