@@ -23,11 +23,12 @@ bool MailboxOutput::open(const std::string& path, bool append, const std::functi
                          std::string& error) {
     path_ = path;
     // Mail is private: a new mailbox is the user's alone.
-    constexpr int flags = O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
-    fd_ = ::open(path.c_str(), flags | O_CREAT | O_EXCL, 0600);
+    constexpr int flags = O_CLOEXEC | O_NOCTTY | O_NONBLOCK;
+    fd_ = ::open(path.c_str(), flags | O_WRONLY | O_CREAT | O_EXCL, 0600);
     created_ = fd_ >= 0;
+    // Read access for the look at the last byte.
     if (fd_ < 0 && errno == EEXIST && append)
-        fd_ = ::open(path.c_str(), flags | O_APPEND);
+        fd_ = ::open(path.c_str(), flags | O_RDWR | O_APPEND);
     if (fd_ < 0) {
         error = errno == EEXIST ? "exists already (--append adds to it)" : std::strerror(errno);
         return false;

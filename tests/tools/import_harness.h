@@ -1,0 +1,19 @@
+#pragma once
+
+#include "../app/temp_dir.h"
+
+#include <string>
+#include <vector>
+
+struct ImportRun {
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs an import in this process, with paths relative to dir.
+ImportRun runImport(const TempDir& dir, const std::vector<std::string>& inputs,
+                    const std::string& output, bool mboxrd = false, bool append = false);
+
+// A line of n characters: the letters a to z over and over.
+std::string letters(std::size_t n);
