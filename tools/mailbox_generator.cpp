@@ -196,7 +196,7 @@ bool MailboxGenerator::nextMessage(std::string& out) {
     header(out, "Content-Length: " + std::to_string(bodyLength_));
     header(out, "");
     out += body;
-    if (chance(2000)) {
+    if (options_.emptyLineAfterSome && chance(2000)) {
         header(out, "");
     }
     totals_.messages += 1;

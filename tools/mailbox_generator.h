@@ -25,6 +25,8 @@ struct MailboxGeneratorOptions {
     // long line with one byte for a line end), so that every message is found whole. With
     // fileBytes it is the body's bytes with every line end as one byte, as a transport writes.
     bool fileBytes = false;
+    // Some messages are followed by an empty line, which the reader skips.
+    bool emptyLineAfterSome = true;
 };
 
 // What was generated, for checks against a reader.
