@@ -11,9 +11,7 @@ std::int64_t pieceLength(std::string_view piece) {
 
 } // namespace
 
-std::int64_t countedLength(std::string_view line) {
-    if (line.size() < pieceLimit)
-        return pieceLength(line);
+std::int64_t countedLongLength(std::string_view line) {
     std::int64_t total = 0;
     while (line.size() >= pieceLimit) {
         total += pieceLength(line.substr(0, pieceLimit));

@@ -9,7 +9,15 @@
 // line end. A line feed right after a full piece gives one more, empty piece, which counts 1.
 // So a line of up to 510 characters counts as many bytes as it takes with its line feed
 // (carriage return or not), and every further piece of a longer line counts one byte more.
-std::int64_t countedLength(std::string_view line);
+std::int64_t countedLongLength(std::string_view line);
+
+// Inline: an import counts every line of a mailbox.
+inline std::int64_t countedLength(std::string_view line) {
+    if (line.size() >= 510)
+        return countedLongLength(line);
+    const bool endsInReturn = !line.empty() && line.back() == '\r';
+    return static_cast<std::int64_t>(line.size()) + (endsInReturn ? 0 : 1);
+}
 
 // The number of pieces the reader delivers for the same line.
 std::int64_t pieceCount(std::string_view line);

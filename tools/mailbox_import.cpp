@@ -2,6 +2,7 @@
 
 #include "tools/mbox_reader.h"
 #include "tools/message_directory.h"
+#include "tools/text_window.h"
 
 #include <cerrno>
 #include <cstring>
@@ -42,11 +43,16 @@ bool endsInEml(const std::string& path) {
     return tail == ".eml";
 }
 
-// The length of the envelope line with its line feed (the whole text when it has none).
-std::size_t envelopeLength(std::string_view text) {
-    const std::size_t lineFeed = text.find('\n');
-    return lineFeed == std::string_view::npos ? text.size() : lineFeed + 1;
-}
+// A single message file, all of it read.
+class WholeText : public TextWindow {
+public:
+    explicit WholeText(std::string_view text) : text_(text) {}
+    std::string_view text() const override { return text_; }
+    bool readMore() override { return false; }
+
+private:
+    std::string_view text_;
+};
 
 std::string messages(long count) {
     return std::to_string(count) + (count == 1 ? " message" : " messages");
@@ -133,22 +139,37 @@ int MailboxImport::openInput(const std::string& path) {
 
 void MailboxImport::importMbox(const std::string& path, int fd) {
     MboxReader reader(fd);
-    MboxReader::Part part;
     bool textBeforeEnvelope = false;
-    while (reader.next(part)) {
-        if (part.text.substr(0, envelopeStart.size()) != envelopeStart) {
-            // Only the first part can lack an envelope line.
-            textBeforeEnvelope = !onlyBlankLines(part.text);
+    bool lineStart = true;
+    // Text before the first envelope line, taken a line (or a window) at a time so that the
+    // window stays small.
+    for (;;) {
+        if (reader.text().size() < envelopeStart.size() && reader.readMore())
             continue;
-        }
-        if (textBeforeEnvelope) {
-            skip(path, 0, "text before the first \"From \" line");
-            textBeforeEnvelope = false;
-        }
-        const std::size_t envelope = envelopeLength(part.text);
-        convert(mboxConverter_, part.text.substr(envelope), path, part.position,
-                part.position + static_cast<std::int64_t>(envelope));
+        const std::string_view text = reader.text();
+        if (text.empty() || (lineStart && text.substr(0, envelopeStart.size()) == envelopeStart))
+            break;
+        const std::size_t lineFeed = text.find('\n');
+        const std::string_view piece =
+            lineFeed == std::string_view::npos ? text : text.substr(0, lineFeed + 1);
+        textBeforeEnvelope = textBeforeEnvelope || !onlyBlankLines(piece);
+        reader.consume(piece.size());
+        lineStart = lineFeed != std::string_view::npos;
     }
+    if (!reader.text().empty() && textBeforeEnvelope) {
+        skip(path, 0, "text before the first \"From \" line");
+        textBeforeEnvelope = false;
+    }
+    while (!reader.text().empty()) {
+        const std::int64_t start = reader.position();
+        const MessageConverter::Result result = mboxConverter_.convert(reader, output_);
+        report(result, path, start);
+        reader.consume(result.length);
+        if (reader.text().empty())
+            reader.readMore();
+    }
+    // The output may point into the reader's window.
+    output_.flush();
     if (reader.readError() != 0) {
         skip(path, reader.position(),
              std::string("cannot read the rest: ") + std::strerror(reader.readError()));
@@ -173,11 +194,9 @@ void MailboxImport::importMessageFile(const std::string& path, int fd) {
             break;
         text.append(chunk, static_cast<std::size_t>(got));
     }
-    // A saved message may still carry its envelope line.
-    const std::size_t envelope =
-        text.compare(0, envelopeStart.size(), envelopeStart) == 0 ? envelopeLength(text) : 0;
-    convert(fileConverter_, std::string_view(text).substr(envelope), path, 0,
-            static_cast<std::int64_t>(envelope));
+    WholeText window(text);
+    report(fileConverter_.convert(window, output_), path, 0);
+    output_.flush();
 }
 
 void MailboxImport::importDirectory(const std::string& path) {
@@ -199,24 +218,14 @@ void MailboxImport::importDirectory(const std::string& path) {
     }
 }
 
-void MailboxImport::convert(MessageConverter& converter, std::string_view text,
-                            const std::string& path, std::int64_t messageStart,
-                            std::int64_t textStart) {
-    const MessageConverter::Result result = converter.convert(text, output_);
-    switch (result.fault) {
-    case MessageConverter::Fault::none:
+void MailboxImport::report(const MessageConverter::Result& result, const std::string& path,
+                           std::int64_t messageStart) {
+    if (result.fault == MessageConverter::Fault::none) {
         ++written_;
         return;
-    case MessageConverter::Fault::noHeader:
-    case MessageConverter::Fault::noEmptyLine:
-        skip(path, messageStart, MessageConverter::describe(result.fault));
-        return;
-    case MessageConverter::Fault::notAHeaderLine:
-    case MessageConverter::Fault::unreadableHeader:
-        skip(path, textStart + static_cast<std::int64_t>(result.faultOffset),
-             MessageConverter::describe(result.fault));
-        return;
     }
+    skip(path, messageStart + static_cast<std::int64_t>(result.faultOffset),
+         MessageConverter::describe(result.fault));
 }
 
 void MailboxImport::skip(const std::string& problem) {

@@ -39,8 +39,8 @@ private:
     void importDirectory(const std::string& path);
     // A readable regular file that is not the output, or -1 (reported).
     int openInput(const std::string& path);
-    void convert(MessageConverter& converter, std::string_view text, const std::string& path,
-                 std::int64_t messageStart, std::int64_t textStart);
+    void report(const MessageConverter::Result& result, const std::string& path,
+                std::int64_t messageStart);
     void skip(const std::string& problem);
     void skip(const std::string& path, const std::string& what);
     void skip(const std::string& path, std::int64_t position, const std::string& what);

@@ -1,5 +1,6 @@
 #include "tools/mailbox_output.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -10,8 +11,8 @@
 namespace {
 
 constexpr std::size_t bufferSize = 1u << 20;
-// Pieces at least this large are not copied into the buffer first.
-constexpr std::size_t directWrite = 256u << 10;
+// At most IOV_MAX pieces go into one writev.
+constexpr std::size_t maxPieces = 1024;
 
 } // namespace
 
@@ -62,38 +63,65 @@ bool MailboxOutput::open(const std::string& path, bool append, const std::functi
         last = '\n';
     // A last line without its line feed would run into the first header line.
     if (last != '\n')
-        write("\n");
+        refer("\n");
     return true;
 }
 
-void MailboxOutput::write(std::string_view bytes) {
-    if (bytes.size() >= directWrite) {
+void MailboxOutput::copy(std::string_view bytes) {
+    if (bytes.size() > bufferSize - buffered_)
         flush();
-        writeOut(bytes);
+    if (bytes.size() > bufferSize) {
+        refer(bytes);
+        flush();
         return;
     }
-    if (buffered_ + bytes.size() > bufferSize)
-        flush();
     std::memcpy(buffer_.get() + buffered_, bytes.data(), bytes.size());
+    queue(buffer_.get() + buffered_, bytes.size());
     buffered_ += bytes.size();
 }
 
-void MailboxOutput::flush() {
-    writeOut({buffer_.get(), buffered_});
-    buffered_ = 0;
+void MailboxOutput::refer(std::string_view bytes) {
+    queue(bytes.data(), bytes.size());
 }
 
-void MailboxOutput::writeOut(std::string_view bytes) {
-    while (!bytes.empty() && writeError_ == 0) {
-        const ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+void MailboxOutput::queue(const char* data, std::size_t size) {
+    if (size == 0)
+        return;
+    // Pieces that follow each other in memory go out as one.
+    if (!pending_.empty()) {
+        iovec& last = pending_.back();
+        if (static_cast<const char*>(last.iov_base) + last.iov_len == data) {
+            last.iov_len += size;
+            return;
+        }
+    }
+    if (pending_.size() == maxPieces)
+        flush();
+    pending_.push_back({const_cast<char*>(data), size});
+}
+
+void MailboxOutput::flush() {
+    std::size_t first = 0;
+    while (first < pending_.size() && writeError_ == 0) {
+        const int count = static_cast<int>(std::min(pending_.size() - first, maxPieces));
+        const ssize_t written = ::writev(fd_, pending_.data() + first, count);
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
             writeError_ = written < 0 ? errno : EIO;
-            return;
+            break;
         }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
+        // Past what went out; a piece written in part keeps its rest.
+        auto left = static_cast<std::size_t>(written);
+        while (first < pending_.size() && left >= pending_[first].iov_len)
+            left -= pending_[first++].iov_len;
+        if (left > 0) {
+            pending_[first].iov_base = static_cast<char*>(pending_[first].iov_base) + left;
+            pending_[first].iov_len -= left;
+        }
     }
+    pending_.clear();
+    buffered_ = 0;
 }
 
 bool MailboxOutput::finish(std::string& error) {

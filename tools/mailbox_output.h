@@ -1,17 +1,19 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <sys/types.h>
+#include <sys/uio.h>
+#include <vector>
 
 // The mailbox that an import writes: created exclusively (never over an existing file, never
 // through a link), or with append an existing one extended at its end (created when
-// missing); either way held under an exclusive lock. Writes are buffered, large pieces go straight
-// to the file. A failed write is remembered; finish() then undoes the run: a created file is
-// removed, an extended one is cut back to its old size.
+// missing); either way held under an exclusive lock. Small pieces are copied into a buffer,
+// large ones are written from where they lie; both go out in order with writev. A failed
+// write is remembered; finish() then undoes the run: a created file is removed, an extended
+// one is cut back to its old size.
 class MailboxOutput {
 public:
     MailboxOutput() = default;
@@ -23,8 +25,12 @@ public:
     // once before waiting for a lock that another program holds.
     bool open(const std::string& path, bool append, const std::function<void()>& onWait,
               std::string& error);
-    void write(std::string_view bytes);
-    // Writes what is buffered and closes the file. False, with the run undone, when any write
+    // Takes a copy of bytes.
+    void copy(std::string_view bytes);
+    // Takes bytes where they lie: they must stay there until the next flush().
+    void refer(std::string_view bytes);
+    void flush();
+    // Writes what is pending and closes the file. False, with the run undone, when any write
     // failed.
     bool finish(std::string& error);
     // Undoes the run before finish(): nothing of it stays in the file.
@@ -34,8 +40,7 @@ public:
     bool isFile(dev_t device, ino_t inode) const;
 
 private:
-    void flush();
-    void writeOut(std::string_view bytes);
+    void queue(const char* data, std::size_t size);
     void close();
 
     std::string path_;
@@ -47,4 +52,5 @@ private:
     int writeError_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::size_t buffered_ = 0;
+    std::vector<iovec> pending_;
 };

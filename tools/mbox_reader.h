@@ -1,36 +1,29 @@
 #pragma once
 
+#include "tools/text_window.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <memory>
-#include <string_view>
 
-// Splits an mbox file into its parts: each part begins at a line that begins with "From " (a
-// message's envelope line) and runs up to the next such line or the end of the file; the text
-// before the first such line, if any, is a part of its own. The file is read sequentially
-// with read(2), so a file that changes meanwhile gives a torn part at worst, never a fault;
-// the buffer grows to hold the largest part.
-class MboxReader {
+// Reads an mbox file sequentially with read(2) into a window that begins where the current
+// message (or the text before the first one) begins. The window grows to hold the largest
+// message. A file that changes meanwhile gives a torn message at worst, never a fault.
+class MboxReader : public TextWindow {
 public:
-    struct Part {
-        std::string_view text; // valid until the next call of next()
-        std::int64_t position = 0;
-    };
-
     explicit MboxReader(int descriptor);
 
-    // False at the end of the file or when reading failed (readError() then tells errno; the
-    // part being read is not delivered).
-    bool next(Part& part);
+    std::string_view text() const override { return {buffer_.get() + begin_, end_ - begin_}; }
+    bool readMore() override;
+    // The window then begins after the first length bytes.
+    void consume(std::size_t length) { begin_ += length; }
+
+    // The file position of the window's start.
+    std::int64_t position() const { return fileOffset_ + static_cast<std::int64_t>(begin_); }
+    // errno of a failed read, which ends the file early; 0 otherwise.
     int readError() const { return readError_; }
-    // Where reading failed or ended.
-    std::int64_t position() const { return fileOffset_ + static_cast<std::int64_t>(end_); }
 
 private:
-    // Moves what is left to the front, grows the buffer when it is full, reads more. False
-    // when nothing more came.
-    bool fill(std::size_t& scanFrom);
-
     int fd_;
     std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;

@@ -2,7 +2,9 @@
 
 #include "tools/counted_length.h"
 #include "tools/mailbox_output.h"
+#include "tools/text_window.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace {
@@ -76,8 +78,63 @@ std::string_view returnOf(std::string_view line) {
 
 } // namespace
 
-MessageConverter::MessageConverter(Quoting quoting, bool dropSeparator)
-    : quoting_(quoting), dropSeparator_(dropSeparator) {}
+// The window's lines, read as far as needed. Reading more may move the window: only offsets
+// are kept across it, and output is flushed first.
+class MessageConverter::Lines {
+public:
+    Lines(TextWindow& window, MailboxOutput& output)
+        : window_(window), output_(output), text_(window.text()) {}
+
+    std::string_view text() const { return text_; }
+
+    // The line that begins at at: false when the text ends there; otherwise stop is the
+    // line's end, before its line feed if it has one.
+    bool line(std::size_t at, std::size_t& stop, bool& lineFeed) {
+        std::size_t from = at;
+        for (;;) {
+            if (from < text_.size()) {
+                const void* found = std::memchr(text_.data() + from, '\n', text_.size() - from);
+                if (found != nullptr) {
+                    stop = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
+                    lineFeed = true;
+                    return true;
+                }
+                from = text_.size();
+            }
+            if (!more()) {
+                stop = text_.size();
+                lineFeed = false;
+                return at < text_.size();
+            }
+        }
+    }
+
+    bool envelopeAt(std::size_t at) {
+        while (text_.size() - std::min(at, text_.size()) < envelopeStart.size()) {
+            if (!more())
+                return false;
+        }
+        return text_[at] == 'F' && text_.compare(at, envelopeStart.size(), envelopeStart) == 0;
+    }
+
+private:
+    bool more() {
+        if (exhausted_)
+            return false;
+        output_.flush();
+        exhausted_ = !window_.readMore();
+        text_ = window_.text();
+        return !exhausted_;
+    }
+
+    TextWindow& window_;
+    MailboxOutput& output_;
+    std::string_view text_;
+    bool exhausted_ = false;
+};
+
+MessageConverter::MessageConverter(Quoting quoting, bool inMbox)
+    : quoting_(quoting), inMbox_(inMbox) {}
 
 const char* MessageConverter::describe(Fault fault) {
     switch (fault) {
@@ -107,49 +164,45 @@ std::string_view MessageConverter::unquoted(std::string_view line) const {
                                                                                : line;
 }
 
-MessageConverter::Result MessageConverter::convert(std::string_view text, MailboxOutput& output) {
-    Result result = takeHeader(text);
-    if (result.fault != Fault::none)
+MessageConverter::Result MessageConverter::convert(TextWindow& window, MailboxOutput& output) {
+    Lines lines(window, output);
+    std::size_t at = 0;
+    std::size_t stop = 0;
+    bool lineFeed = false;
+    if (lines.envelopeAt(0) && lines.line(0, stop, lineFeed))
+        at = lineFeed ? stop + 1 : stop;
+    Result result = takeHeader(lines, at);
+    if (result.fault != Fault::none) {
+        // The rest of the message goes with it.
+        while (!(inMbox_ && lines.envelopeAt(at)) && lines.line(at, stop, lineFeed))
+            at = lineFeed ? stop + 1 : stop;
+        result.length = at;
         return result;
-    std::string_view body = text.substr(bodyStart_);
-    if (dropSeparator_) {
-        // The last line, without its line feed.
-        std::string_view last = body;
-        if (!last.empty() && last.back() == '\n')
-            last.remove_suffix(1);
-        const std::size_t lineStart =
-            last.rfind('\n') == std::string_view::npos ? 0 : last.rfind('\n') + 1;
-        last = last.substr(lineStart);
-        if (!body.empty() && (last.empty() || last == "\r"))
-            body = body.substr(0, lineStart);
     }
-    result.contentLength = takeBody(body);
+    result.contentLength = takeBody(lines, at);
+    result.length = messageEnd_;
     header_ += "Content-Length: ";
     header_ += std::to_string(result.contentLength);
     header_ += lineEnd_;
     header_ += emptyLine_;
-    output.write(header_);
-    writeBody(body, output);
+    output.copy(header_);
+    writeBody(lines.text(), output);
     return result;
 }
 
-MessageConverter::Result MessageConverter::takeHeader(std::string_view text) {
+MessageConverter::Result MessageConverter::takeHeader(Lines& lines, std::size_t& at) {
     header_.clear();
     droppingField_ = false;
     Result result;
     bool first = true;
-    std::size_t at = 0;
+    std::size_t stop = 0;
+    bool lineFeed = false;
     for (;;) {
-        if (at >= text.size()) {
+        if ((inMbox_ && lines.envelopeAt(at)) || !lines.line(at, stop, lineFeed)) {
             result.fault = first ? Fault::noHeader : Fault::noEmptyLine;
             return result;
         }
-        const void* lineFeed = std::memchr(text.data() + at, '\n', text.size() - at);
-        const std::size_t stop =
-            lineFeed == nullptr
-                ? text.size()
-                : static_cast<std::size_t>(static_cast<const char*>(lineFeed) - text.data());
-        const std::string_view raw = text.substr(at, stop - at);
+        const std::string_view raw = lines.text().substr(at, stop - at);
         const std::string_view line = unquoted(raw);
         if (first)
             lineEnd_ = returnOf(raw).empty() ? "\n" : "\r\n";
@@ -160,10 +213,10 @@ MessageConverter::Result MessageConverter::takeHeader(std::string_view text) {
             }
             emptyLine_.assign(raw);
             emptyLine_ += '\n';
-            bodyStart_ = lineFeed == nullptr ? text.size() : stop + 1;
+            at = lineFeed ? stop + 1 : stop;
             return result;
         }
-        if (lineFeed == nullptr) {
+        if (!lineFeed) {
             result.fault = Fault::noEmptyLine;
             return result;
         }
@@ -224,46 +277,51 @@ bool MessageConverter::foldHeaderLine(std::string_view line) {
     return false;
 }
 
-std::int64_t MessageConverter::takeBody(std::string_view body) {
+std::int64_t MessageConverter::takeBody(Lines& lines, std::size_t at) {
     unquotedLines_.clear();
-    if (body.empty())
-        return 1; // the one empty line that stands in for it
+    bodyStart_ = at;
     std::int64_t total = 0;
-    const char* const start = body.data();
-    const char* const end = start + body.size();
-    const char* at = start;
-    while (at < end) {
-        const char* lineFeed =
-            static_cast<const char*>(std::memchr(at, '\n', static_cast<std::size_t>(end - at)));
-        const char* stop = lineFeed == nullptr ? end : lineFeed;
-        std::string_view line(at, static_cast<std::size_t>(stop - at));
+    std::size_t lastLine = at;
+    bool lastLineEmpty = false;
+    std::size_t stop = 0;
+    bool lineFeed = false;
+    while (!(inMbox_ && lines.envelopeAt(at)) && lines.line(at, stop, lineFeed)) {
+        std::string_view line = lines.text().substr(at, stop - at);
         if (quoting_ != Quoting::none && !line.empty() && line[0] == '>') {
             const std::string_view plain = unquoted(line);
             if (plain.size() != line.size()) {
-                unquotedLines_.push_back(static_cast<std::size_t>(at - start));
+                unquotedLines_.push_back(at);
                 line = plain;
             }
         }
         // A last line without a line end gets one, so it counts like the others.
         total += countedLength(line);
-        if (lineFeed == nullptr)
-            break;
-        at = lineFeed + 1;
+        lastLine = at;
+        lastLineEmpty = line.empty() || line == "\r";
+        at = lineFeed ? stop + 1 : stop;
     }
-    return total;
+    messageEnd_ = at;
+    bodyEnd_ = at;
+    if (inMbox_ && lastLineEmpty) {
+        bodyEnd_ = lastLine;
+        total -= 1;
+    }
+    // An empty body is written as one empty line.
+    return bodyEnd_ == bodyStart_ ? 1 : total;
 }
 
-void MessageConverter::writeBody(std::string_view body, MailboxOutput& output) const {
-    if (body.empty()) {
-        output.write(lineEnd_);
+void MessageConverter::writeBody(std::string_view text, MailboxOutput& output) const {
+    if (bodyEnd_ == bodyStart_) {
+        output.refer(lineEnd_);
         return;
     }
-    std::size_t from = 0;
+    std::size_t from = bodyStart_;
     for (const std::size_t quoted : unquotedLines_) {
-        output.write(body.substr(from, quoted - from));
+        output.refer(text.substr(from, quoted - from));
         from = quoted + 1; // past the '>' that the quoting added
     }
-    output.write(body.substr(from));
-    if (body.back() != '\n')
-        output.write(body.back() == '\r' ? "\n" : lineEnd_);
+    output.refer(text.substr(from, bodyEnd_ - from));
+    const char last = text[bodyEnd_ - 1];
+    if (last != '\n')
+        output.refer(last == '\r' ? "\n" : lineEnd_);
 }

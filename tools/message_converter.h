@@ -7,12 +7,13 @@
 #include <vector>
 
 class MailboxOutput;
+class TextWindow;
 
-// Turns one message (its text without the envelope line) into the form the mailbox reader
-// reads: the header as it was, less every Content-Length field, then a "Content-Length: "
-// line with what the reader will count of the body, the header's empty line and the body.
-// Line ends are kept; an empty body becomes one empty line, so that the reader keeps the
-// message; a last line without a line end gets one.
+// Turns one message into the form the mailbox reader reads: the header as it was, less the
+// envelope line and every Content-Length field, then a "Content-Length: " line with what the
+// reader will count of the body, the header's empty line and the body. Line ends are kept;
+// an empty body becomes one empty line, so that the reader keeps the message; a last line
+// without a line end gets one.
 class MessageConverter {
 public:
     // How "From " lines in the text were protected from being taken for envelope lines.
@@ -24,44 +25,55 @@ public:
 
     enum class Fault {
         none,
-        noHeader,         // the text is empty or begins with an empty line
+        noHeader,         // the message is empty or begins with an empty line
         notAHeaderLine,   // a header line that is neither a field nor a continuation
-        noEmptyLine,      // the text ends inside the header
+        noEmptyLine,      // the message ends inside the header
         unreadableHeader, // a header line the reader would split where no fold helps
     };
 
     struct Result {
         Fault fault = Fault::none;
-        std::size_t faultOffset = 0; // in the text
+        // Of the line at fault, from the message's start; 0 for a fault of the whole message.
+        std::size_t faultOffset = 0;
+        // The bytes of the window that the message takes.
+        std::size_t length = 0;
         std::int64_t contentLength = 0;
     };
 
-    // For an mbox, dropSeparator takes a last empty line off the body: it is the one that
-    // the mbox put before the next envelope line.
-    MessageConverter(Quoting quoting, bool dropSeparator);
+    // In an mbox a line that begins with "From " ends the message, and a last empty line of
+    // the body is left out: the mbox put it before the next envelope line.
+    MessageConverter(Quoting quoting, bool inMbox);
 
-    // Checks the text and, when it is a message, writes it to output.
-    Result convert(std::string_view text, MailboxOutput& output);
+    // Converts the message at the window's start (a first line that begins with "From " is
+    // its envelope line) and, when it has no fault, hands it to output. Flushes output
+    // before the window reads more, since output may point into the window.
+    Result convert(TextWindow& window, MailboxOutput& output);
 
     static const char* describe(Fault fault);
 
 private:
-    Result takeHeader(std::string_view text);
+    class Lines;
+
+    Result takeHeader(Lines& lines, std::size_t& at);
     Fault takeHeaderLine(std::string_view line, bool first);
     bool foldHeaderLine(std::string_view line);
-    // The reader's count of the body; notes the lines that lose their first '>'.
-    std::int64_t takeBody(std::string_view body);
-    void writeBody(std::string_view body, MailboxOutput& output) const;
+    // The reader's count of the body from at on; notes the lines that lose their first '>'
+    // and where the body ends.
+    std::int64_t takeBody(Lines& lines, std::size_t at);
+    void writeBody(std::string_view text, MailboxOutput& output) const;
     std::string_view unquoted(std::string_view line) const;
 
     Quoting quoting_;
-    bool dropSeparator_;
+    bool inMbox_;
     // Per message: the header to write, the line end of its first line (for the lines added),
-    // the empty line after it, and the body lines (offsets) that lose their first '>'.
+    // the empty line after it, the body's extent, the body lines (offsets) that lose their
+    // first '>', and where the message ends.
     std::string header_;
     std::string_view lineEnd_;
     std::string emptyLine_;
-    std::size_t bodyStart_ = 0;
     bool droppingField_ = false;
+    std::size_t bodyStart_ = 0;
+    std::size_t bodyEnd_ = 0;
+    std::size_t messageEnd_ = 0;
     std::vector<std::size_t> unquotedLines_;
 };
