@@ -102,12 +102,13 @@ long long readBack(const std::string& path, std::int32_t& messages) {
     long long lines = 0;
     for (std::int32_t i = 0; i < messages; ++i) {
         MessageInfo& info = collection.messageAt(i);
-        for (std::int32_t first = 0; first < info.bodyLineCount; first += MessageInfo::blockLines) {
+        for (std::int32_t first = 0; first < info.bodyLineCount();
+             first += MessageInfo::blockLines) {
             collection.loadBodyLines(i, first, first + MessageInfo::blockLines - 1);
-            if (!info.loadedBodyLines)
+            if (!info.loadedBodyLines())
                 return -1;
         }
-        lines += info.bodyLineCount;
+        lines += info.bodyLineCount();
         info.releaseBodyLines();
     }
     return lines;

@@ -114,18 +114,18 @@ TEST(ImportRoundTripTest, EveryBodyReadsBackAsItWas) {
     std::set<std::string> seen;
     for (std::int32_t i = 0; i < collection.messageCount(); ++i) {
         MessageInfo& info = collection.messageAt(i);
-        ASSERT_TRUE(info.subject.has_value());
-        const std::string subject = *info.subject;
+        ASSERT_TRUE(info.subject().has_value());
+        const std::string subject(*info.subject());
         ASSERT_EQ(fixture.expected.count(subject), 1u) << subject;
         EXPECT_TRUE(seen.insert(subject).second) << subject;
         const std::vector<std::string>& expected = fixture.expected.at(subject);
-        ASSERT_EQ(info.bodyLineCount, static_cast<std::int32_t>(expected.size())) << subject;
-        collection.loadBodyLines(i, 0, info.bodyLineCount - 1);
-        ASSERT_TRUE(info.loadedBodyLines) << subject;
-        ASSERT_EQ(info.firstLoadedLine, 0);
-        ASSERT_GE(info.loadedBodyLines->size(), expected.size());
+        ASSERT_EQ(info.bodyLineCount(), static_cast<std::int32_t>(expected.size())) << subject;
+        collection.loadBodyLines(i, 0, info.bodyLineCount() - 1);
+        ASSERT_TRUE(info.loadedBodyLines()) << subject;
+        ASSERT_EQ(info.firstLoadedLine(), 0);
+        ASSERT_GE(info.loadedBodyLines()->size(), expected.size());
         for (std::size_t k = 0; k < expected.size(); ++k)
-            EXPECT_EQ((*info.loadedBodyLines)[k].text, expected[k]) << subject << " line " << k;
+            EXPECT_EQ((*info.loadedBodyLines())[k].text, expected[k]) << subject << " line " << k;
         info.releaseBodyLines();
     }
 }
