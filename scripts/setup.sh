@@ -6,7 +6,8 @@ set -euo pipefail
 # nano: the editor that the end-to-end tests of composing type a message into.
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
           libbenchmark-dev tmux python3 procps locales nano
-          clang libclang-rt-dev)
+          clang libclang-rt-dev
+          dpkg-dev file groff-base man-db)
 
 missing=()
 for package in "${packages[@]}"; do
