@@ -160,16 +160,18 @@ void MailboxImport::importMbox(const std::string& path, int fd) {
         skip(path, 0, "text before the first \"From \" line");
         textBeforeEnvelope = false;
     }
-    while (!reader.text().empty()) {
+    for (;;) {
+        if (reader.text().empty()) {
+            // The output may point into the window, which reading moves.
+            output_.flush();
+            if (!reader.readMore())
+                break;
+        }
         const std::int64_t start = reader.position();
         const MessageConverter::Result result = mboxConverter_.convert(reader, output_);
         report(result, path, start);
         reader.consume(result.length);
-        if (reader.text().empty())
-            reader.readMore();
     }
-    // The output may point into the reader's window.
-    output_.flush();
     if (reader.readError() != 0) {
         skip(path, reader.position(),
              std::string("cannot read the rest: ") + std::strerror(reader.readError()));
