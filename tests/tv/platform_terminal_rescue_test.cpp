@@ -1,16 +1,20 @@
 #include "platform_pty_child.h"
+#include "tv/platform/program_runner.h"
 #include "tv/platform/terminal_rescue.h"
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <exception>
 #include <fcntl.h>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
 #include <termios.h>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -54,6 +58,43 @@ TEST(TerminalRescue, FatalSignalsRestoreTheTerminalThenTakeTheirCourse) {
             << "signal " << signal << ": " << out;
         EXPECT_TRUE(cooked(child)) << "signal " << signal;
     }
+}
+
+TEST(TerminalRescue, EndingSignalsDuringAProgramEndItFirstThenThisProcess) {
+    for (const char* name : {"TERM", "HUP"}) {
+        // The program sends the signal to its caller and waits; the signal that reaches it
+        // says so on the terminal.
+        const std::string script =
+            std::string("trap 'kill $! 2>/dev/null; printf ENDED; exit 0' ") + name + "; kill -" +
+            name + " $PPID; sleep 60 & wait";
+        PtyChild child("xterm", TPoint{80, 25}, [&script] {
+            armRaw();
+            ProgramRunner::run({"/bin/sh", "-c", script});
+            [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "AFTER", 5);
+            return 1;
+        });
+        ASSERT_TRUE(child.started());
+        const int signal = std::string(name) == "TERM" ? SIGTERM : SIGHUP;
+        EXPECT_EQ(child.exitCode(), 1000 + signal) << name;
+        const std::string out = child.takeOutput();
+        const std::size_t ended = out.find("ENDED");
+        ASSERT_NE(ended, std::string::npos) << name << ": the program was not ended: " << out;
+        EXPECT_NE(out.find(reset, ended), std::string::npos) << name << ": " << out;
+        EXPECT_EQ(out.find("AFTER"), std::string::npos) << name << ": the caller went on";
+        EXPECT_TRUE(cooked(child)) << name;
+    }
+}
+
+TEST(TerminalRescue, AProgramRunWithoutEndingSignalsLeavesTheCallerGoingOn) {
+    PtyChild child("xterm", TPoint{80, 25}, [] {
+        armRaw();
+        const int status = ProgramRunner::run({"/bin/sh", "-c", "exit 3"});
+        [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "AFTER", 5);
+        return status;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 3);
+    EXPECT_NE(child.takeOutput().find("AFTER"), std::string::npos);
 }
 
 TEST(TerminalRescue, ExitRestoresTheTerminal) {

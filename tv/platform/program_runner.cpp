@@ -1,5 +1,7 @@
 #include "tv/platform/program_runner.h"
 
+#include "tv/platform/terminal_rescue.h"
+
 #include <cerrno>
 #include <csignal>
 #include <spawn.h>
@@ -39,6 +41,25 @@ private:
     struct sigaction savedInt_ {};
     struct sigaction savedQuit_ {};
     sigset_t savedMask_{};
+};
+
+// Holds SIGTERM and SIGHUP back while the program is started, so that one that comes then
+// finds its pid known and ends it too (TerminalRescue::childStarted).
+class EndingSignalsHeld {
+public:
+    EndingSignalsHeld() {
+        sigset_t ending;
+        sigemptyset(&ending);
+        sigaddset(&ending, SIGTERM);
+        sigaddset(&ending, SIGHUP);
+        sigprocmask(SIG_BLOCK, &ending, &saved_);
+    }
+    ~EndingSignalsHeld() { sigprocmask(SIG_SETMASK, &saved_, nullptr); }
+    EndingSignalsHeld(const EndingSignalsHeld&) = delete;
+    EndingSignalsHeld& operator=(const EndingSignalsHeld&) = delete;
+
+private:
+    sigset_t saved_{};
 };
 
 // The child starts with the caller's old signal mask and with SIGINT and SIGQUIT at their
@@ -87,12 +108,23 @@ int ProgramRunner::run(const std::vector<std::string>& argv) {
     SignalGuard guard;
     SpawnAttributes attributes(guard.savedMask());
     pid_t pid = 0;
-    if (posix_spawn(&pid, args[0], nullptr, attributes.get(), args.data(), environ) != 0)
-        return -1;
-    int waitStatus = 0;
-    while (waitpid(pid, &waitStatus, 0) < 0) {
-        if (errno != EINTR)
+    {
+        EndingSignalsHeld held;
+        if (posix_spawn(&pid, args[0], nullptr, attributes.get(), args.data(), environ) != 0)
             return -1;
+        TerminalRescue::childStarted(pid);
     }
-    return statusOf(waitStatus);
+    int waitStatus = 0;
+    int result = 0;
+    while (waitpid(pid, &waitStatus, 0) < 0) {
+        if (errno != EINTR) {
+            result = -1;
+            break;
+        }
+    }
+    if (result == 0)
+        result = statusOf(waitStatus);
+    // A SIGTERM or SIGHUP that came meanwhile ends this process here.
+    TerminalRescue::childEnded();
+    return result;
 }

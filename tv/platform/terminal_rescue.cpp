@@ -33,6 +33,10 @@ struct State {
     struct sigaction savedStop {};
     struct sigaction stopAction {};
     bool catchesStop = false;
+    struct sigaction fatalAction {};
+    // The program started in the foreground, and the ending signal that waits for its end.
+    volatile std::sig_atomic_t child = 0;
+    volatile std::sig_atomic_t pendingSignal = 0;
     std::terminate_handler savedTerminate = nullptr;
     bool installed = false;
     bool atexitRegistered = false;
@@ -42,6 +46,15 @@ State state;
 
 void onFatalSignal(int signal) {
     int savedErrno = errno;
+    if ((signal == SIGTERM || signal == SIGHUP) && state.child > 0) {
+        // The program in the foreground ends first; childEnded then ends this process. The
+        // handler stays, as SA_RESETHAND took it off.
+        kill(static_cast<pid_t>(state.child), signal);
+        state.pendingSignal = signal;
+        sigaction(signal, &state.fatalAction, nullptr);
+        errno = savedErrno;
+        return;
+    }
     TerminalRescue::restore();
     errno = savedErrno;
     // SA_RESETHAND has put the default action back; SA_NODEFER lets it act now.
@@ -120,7 +133,8 @@ void TerminalRescue::install(int inputFd, int outputFd, int wakeFd) {
     state.haveModes = tcgetattr(inputFd, &state.consoleModes) == 0;
     state.wakeFd = wakeFd;
 
-    struct sigaction fatal {};
+    struct sigaction& fatal = state.fatalAction;
+    fatal = {};
     fatal.sa_handler = onFatalSignal;
     sigemptyset(&fatal.sa_mask);
     fatal.sa_flags = SA_RESETHAND | SA_NODEFER;
@@ -193,4 +207,28 @@ void TerminalRescue::uninstall() {
     std::set_terminate(state.savedTerminate);
     state.wakeFd = -1;
     state.installed = false;
+}
+
+void TerminalRescue::childStarted(int pid) {
+    state.pendingSignal = 0;
+    state.child = pid;
+}
+
+void TerminalRescue::childEnded() {
+    state.child = 0;
+    const int signal = state.pendingSignal;
+    if (signal == 0)
+        return;
+    state.pendingSignal = 0;
+    writeAll(state.outputFd, state.resetBytes.data(), state.resetLength);
+    restoreModes();
+    struct sigaction byDefault {};
+    byDefault.sa_handler = SIG_DFL;
+    sigemptyset(&byDefault.sa_mask);
+    sigaction(signal, &byDefault, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
+    sigprocmask(SIG_UNBLOCK, &only, nullptr);
+    raise(signal);
 }

@@ -7,8 +7,9 @@
 // kind), after which the signal takes its default course. Also turns SIGWINCH into a byte on a
 // pipe. A stop (SIGTSTP) gives the terminal back the same way before the process stops, and
 // when it is continued puts the screen's modes back, writes the resume bytes and tells the
-// pipe. What a signal handler needs is prepared beforehand: there only write(2), tcgetattr(3),
-// tcsetattr(3), sigaction(2), sigprocmask(2) and raise(3) run, all safe in a handler.
+// pipe. SIGTERM and SIGHUP during a program started in the foreground end that program first
+// (childStarted). What a signal handler needs is prepared beforehand: there only write(2),
+// tcgetattr(3), tcsetattr(3), sigaction(2), sigprocmask(2) and raise(3) run, all safe in a handler.
 class TerminalRescue {
 public:
     // What the wake-up pipe gets: a window change, and a continue after a stop (the screen is
@@ -29,4 +30,13 @@ public:
     static void restoreModes();
     // Puts back the handlers that were there before install().
     static void uninstall();
+
+    // While a program that this process started runs in the foreground (the editor), SIGTERM
+    // and SIGHUP end that program first: the signal is passed on to it, and this process
+    // follows once it has been waited for (childEnded).
+    static void childStarted(int pid);
+    // After the program was waited for: when SIGTERM or SIGHUP came meanwhile, gives the
+    // terminal back (the program may have left it in its own modes) and ends this process by
+    // that signal. Otherwise it only forgets the program.
+    static void childEnded();
 };
