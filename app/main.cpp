@@ -5,6 +5,7 @@
 #include "tv/platform/curses_platform.h"
 #include "tv/platform/terminal_check.h"
 
+#include <csignal>
 #include <cstdio>
 #include <exception>
 #include <memory>
@@ -31,6 +32,9 @@ std::unique_ptr<Platform> openTerminal() {
 } // namespace
 
 int main() {
+    // A file that reaches the size limit is a write that fails and is reported, not the end
+    // of the program with the terminal left as the screen had it.
+    std::signal(SIGXFSZ, SIG_IGN);
     readConfiguration();
     if (!settings.configurationFound)
         return 1;

@@ -5,6 +5,7 @@
 #include "compose/editor_command.h"
 #include "compose/text_file.h"
 #include "compose/trailer.h"
+#include "compose/write_failure.h"
 #include "tv/application.h"
 #include "tv/commands.h"
 #include "tv/message_box.h"
@@ -19,18 +20,24 @@ int runEditor(const std::vector<std::string>& argv) {
     return ProgramRunner::run(argv);
 }
 
-// True when the file could be opened for the trailer; a file that the editor removed is made
-// again and then holds only the trailer.
-bool appendTrailer(const std::string& fullPath) {
+enum class Trailer { appended, notOpened, notWritten };
+
+// A file that the editor removed is made again and then holds only the trailer.
+Trailer appendTrailer(const std::string& fullPath) {
     auto file = TextFile::openForAppend(fullPath);
     if (!file)
-        return false;
+        return Trailer::notOpened;
     file->stream() << trailerText(settings.SIGN, trailerDate());
-    file->close();
-    return true;
+    return file->close() ? Trailer::appended : Trailer::notWritten;
 }
 
-bool decideToSend(int editorResult, bool fileOpened, const std::string& fullPath) {
+bool decideToSend(int editorResult, Trailer trailer, const std::string& fullPath) {
+    // A message cut short by a full disk is not sent; what the editor saved stays in the file.
+    if (trailer == Trailer::notWritten) {
+        reportWriteFailure(fullPath);
+        return false;
+    }
+    const bool fileOpened = trailer == Trailer::appended;
     if (editorResult == 0) {
         if (!fileOpened)
             messageBox("Can not find the edited file:\n" + fullPath, mfError | mfOKButton);
@@ -60,7 +67,6 @@ void editAndDistribute(const std::string& address, const std::string& fileName) 
     const int result = runEditor(editorCommand(fullPath));
     if (result != 0)
         messageBox("Error while editing: " + std::to_string(result), mfError | mfOKButton);
-    const bool fileOpened = appendTrailer(fullPath);
-    if (decideToSend(result, fileOpened, fullPath))
+    if (decideToSend(result, appendTrailer(fullPath), fullPath))
         distribute(address, fileName);
 }

@@ -1,10 +1,12 @@
 #include "compose/reply.h"
 
+#include "app/settings.h"
 #include "compose/edit_and_distribute.h"
 #include "compose/message_writer.h"
 #include "compose/outgoing_file.h"
 #include "compose/outgoing_head.h"
 #include "compose/recipient.h"
+#include "compose/write_failure.h"
 #include "mailbox/messages_collection.h"
 #include "tv/message_box.h"
 
@@ -39,6 +41,9 @@ void replyToMessage(TMessagesCollection& collection, std::int32_t index,
     const std::optional<std::string_view> subject = collection.messageAt(index).subject();
     writeOutgoingHead(file->stream(), "Re: " + std::string(subject.value_or("")));
     writeMessageQuoted(collection, index, file->stream());
-    file->close();
+    if (!file->close()) {
+        reportWriteFailure(std::string(settings.SENDPATH) + fileName);
+        return;
+    }
     editAndDistribute(*address, fileName);
 }

@@ -1,10 +1,12 @@
 #include "compose/send_mail.h"
 
+#include "app/settings.h"
 #include "compose/edit_and_distribute.h"
 #include "compose/outgoing_file.h"
 #include "compose/outgoing_head.h"
 #include "compose/recipient.h"
 #include "compose/send_mail_dialog.h"
+#include "compose/write_failure.h"
 #include "tv/commands.h"
 #include "tv/input_line.h"
 #include "tv/message_box.h"
@@ -27,6 +29,9 @@ void sendMail(TGroup& owner, const char* presetTo, const char* presetSubject) {
         return;
     }
     writeOutgoingHead(file->stream(), dialog->subjectField->text());
-    file->close();
+    if (!file->close()) {
+        reportWriteFailure(std::string(settings.SENDPATH) + fileName);
+        return;
+    }
     editAndDistribute(*address, fileName);
 }

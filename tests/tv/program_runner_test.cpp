@@ -39,6 +39,16 @@ TEST(ProgramRunner, ASignalGivesOneHundredTwentyEightPlusItsNumber) {
     EXPECT_EQ(runShell("kill -KILL $$"), 128 + SIGKILL);
 }
 
+TEST(ProgramRunner, TheProgramGetsTheFileSizeSignalThatTheCallerIgnores) {
+    // The caller sees a full file as a failed write; the program gets the usual action.
+    void (*before)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    const std::string path = tempPath("fsize");
+    const int status = runShell("ulimit -f 0; echo x > " + path);
+    std::signal(SIGXFSZ, before);
+    std::remove(path.c_str());
+    EXPECT_EQ(status, 128 + SIGXFSZ);
+}
+
 TEST(ProgramRunner, AProgramThatCannotStartGivesMinusOne) {
     EXPECT_EQ(ProgramRunner::run({}), -1);
     EXPECT_EQ(ProgramRunner::run({""}), -1);

@@ -62,8 +62,8 @@ private:
     sigset_t saved_{};
 };
 
-// The child starts with the caller's old signal mask and with SIGINT and SIGQUIT at their
-// defaults (an ignored signal would stay ignored across exec).
+// The child starts with the caller's old signal mask and with SIGINT, SIGQUIT and SIGXFSZ at
+// their defaults (an ignored signal would stay ignored across exec).
 class SpawnAttributes {
 public:
     explicit SpawnAttributes(const sigset_t& mask) {
@@ -72,6 +72,9 @@ public:
         sigemptyset(&defaults);
         sigaddset(&defaults, SIGINT);
         sigaddset(&defaults, SIGQUIT);
+        // The caller may ignore the file size signal to see failed writes; the program
+        // gets the usual action.
+        sigaddset(&defaults, SIGXFSZ);
         posix_spawnattr_setsigdefault(&attr_, &defaults);
         posix_spawnattr_setsigmask(&attr_, &mask);
         posix_spawnattr_setflags(&attr_, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
