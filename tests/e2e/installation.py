@@ -1,0 +1,80 @@
+"""A throw-away installation of the program for end-to-end tests: the program with its
+configuration beside it, a received-mail directory with mailboxes and a send directory, all in
+a temporary directory of its own. It can be handed to the unprivileged user (uid and gid 65534)
+so that the program runs as someone whom file permissions bind, as they would bind a user."""
+
+import os
+import shutil
+import subprocess
+import tempfile
+
+NOBODY = 65534
+
+# An editor for the tests: notes its pid, appends one line to the file it is given (its last
+# argument) and ends with 0.
+SCRIPT_EDITOR = r"""#!/bin/sh
+for last; do :; done
+echo $$ > "$(dirname "$0")/editor.pid"
+printf 'Typed in the editor.\r\n' >> "$last"
+"""
+
+
+def make_mailbox(program, path, *options):
+    """Writes a mailbox with the make-mailbox tool built beside the program."""
+    tool = os.path.join(os.path.dirname(program), "tools", "make-mailbox")
+    subprocess.run([tool, *options, path], check=True, stdin=subprocess.DEVNULL,
+                   stdout=subprocess.DEVNULL)
+
+
+class Installation:
+    def __init__(self, program, editor_script=SCRIPT_EDITOR, editor=None, multiuser=False,
+                 prefix="wq-install-"):
+        self.root = os.path.realpath(tempfile.mkdtemp(prefix=prefix))
+        os.chmod(self.root, 0o755)
+        self.received = os.path.join(self.root, "received") + "/"
+        self.send = os.path.join(self.root, "sent") + "/"
+        self.tools = os.path.join(self.root, "tools") + "/"
+        for directory in (self.received, self.send, self.tools):
+            os.mkdir(directory)
+        self.source_program = program
+        self.program = os.path.join(self.root, "wrenquill")
+        shutil.copy(program, self.program)
+        self.editor = editor or self.write_editor(editor_script)
+        self.config = self.program + ".CFG"
+        self.write_config(multiuser=multiuser)
+
+    def write_editor(self, text, name="editor.sh"):
+        path = os.path.join(self.tools, name)
+        with open(path, "w") as f:
+            f.write(text)
+        os.chmod(path, 0o755)
+        return path
+
+    def write_config(self, multiuser=False, editor=None, extra=()):
+        lines = ["MULTIUSER=%d" % (1 if multiuser else 0), "USER=Test User", "MAILS=TEST",
+                 "SIGN=Test User", "RECPATH=" + self.received, "SENDPATH=" + self.send,
+                 "EDITOR=" + (editor or self.editor), "EDITORPRE=", "EDITORPOST=",
+                 "ALIAS=Bob=bob@example.org", *extra]
+        with open(self.config, "wb") as f:
+            f.write("\r\n".join(lines).encode() + b"\r\n")
+
+    def mailbox(self, name, *options):
+        path = os.path.join(self.received, name)
+        make_mailbox(self.source_program, path, *options)
+        return path
+
+    def give_to_nobody(self):
+        """Hands everything to the unprivileged user; returns the command prefix that runs a
+        program as that user."""
+        for directory, dirs, files in os.walk(self.root):
+            os.chown(directory, NOBODY, NOBODY)
+            for name in files:
+                os.chown(os.path.join(directory, name), NOBODY, NOBODY)
+        return ["setpriv", "--reuid=%d" % NOBODY, "--regid=%d" % NOBODY, "--clear-groups",
+                "--"]
+
+    def sent(self, name):
+        return os.path.join(self.send, name)
+
+    def remove(self):
+        shutil.rmtree(self.root, ignore_errors=True)
