@@ -1,10 +1,12 @@
 #include "tools/message_converter.h"
 
+#include "mailbox/line_end_search.h"
 #include "tools/counted_length.h"
 #include "tools/mailbox_output.h"
 #include "tools/text_window.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 
 namespace {
@@ -277,33 +279,72 @@ bool MessageConverter::foldHeaderLine(std::string_view line) {
     return false;
 }
 
+std::int64_t MessageConverter::takeLine(std::string_view text, std::size_t at, std::size_t stop) {
+    std::string_view line = text.substr(at, stop - at);
+    if (quoting_ != Quoting::none && !line.empty() && line[0] == '>') {
+        const std::string_view plain = unquoted(line);
+        if (plain.size() != line.size()) {
+            unquotedLines_.push_back(at);
+            line = plain;
+        }
+    }
+    lastLine_ = at;
+    lastLineEmpty_ = line.empty() || line == "\r";
+    // A last line without a line end gets one, so it counts like the others.
+    return countedLength(line);
+}
+
+std::size_t MessageConverter::takeGroups(std::string_view text, std::size_t at, std::int64_t& total,
+                                         bool& ended) {
+    // Line feeds 64 bytes at a time; the lines that need more than a count (long ones, quoted
+    // ones) go the general way.
+    const char* const base = text.data();
+    const std::size_t size = text.size();
+    for (std::size_t group = at; group + 64 <= size; group += 64) {
+        for (std::uint64_t bits = lineFeedBits(base + group); bits != 0; bits &= bits - 1) {
+            const std::size_t stop = group + static_cast<std::size_t>(std::countr_zero(bits));
+            const std::size_t length = stop - at;
+            if (length >= pieceLimit || (length > 0 && base[at] == '>')) {
+                total += takeLine(text, at, stop);
+            } else {
+                const bool endsInReturn = length > 0 && base[stop - 1] == '\r';
+                total += static_cast<std::int64_t>(length) + (endsInReturn ? 0 : 1);
+                lastLine_ = at;
+                lastLineEmpty_ = length == 0 || (length == 1 && endsInReturn);
+            }
+            at = stop + 1;
+            if (at + envelopeStart.size() > size)
+                return at; // the general way reads more first
+            if (inMbox_ && base[at] == 'F' && text.compare(at, 5, envelopeStart) == 0) {
+                ended = true;
+                return at;
+            }
+        }
+    }
+    return at;
+}
+
 std::int64_t MessageConverter::takeBody(Lines& lines, std::size_t at) {
     unquotedLines_.clear();
     bodyStart_ = at;
     std::int64_t total = 0;
-    std::size_t lastLine = at;
-    bool lastLineEmpty = false;
+    lastLine_ = at;
+    lastLineEmpty_ = false;
     std::size_t stop = 0;
     bool lineFeed = false;
-    while (!(inMbox_ && lines.envelopeAt(at)) && lines.line(at, stop, lineFeed)) {
-        std::string_view line = lines.text().substr(at, stop - at);
-        if (quoting_ != Quoting::none && !line.empty() && line[0] == '>') {
-            const std::string_view plain = unquoted(line);
-            if (plain.size() != line.size()) {
-                unquotedLines_.push_back(at);
-                line = plain;
-            }
-        }
-        // A last line without a line end gets one, so it counts like the others.
-        total += countedLength(line);
-        lastLine = at;
-        lastLineEmpty = line.empty() || line == "\r";
+    bool ended = false;
+    for (;;) {
+        if (!(inMbox_ && lines.envelopeAt(at)))
+            at = takeGroups(lines.text(), at, total, ended);
+        if (ended || (inMbox_ && lines.envelopeAt(at)) || !lines.line(at, stop, lineFeed))
+            break;
+        total += takeLine(lines.text(), at, stop);
         at = lineFeed ? stop + 1 : stop;
     }
     messageEnd_ = at;
     bodyEnd_ = at;
-    if (inMbox_ && lastLineEmpty) {
-        bodyEnd_ = lastLine;
+    if (inMbox_ && lastLineEmpty_) {
+        bodyEnd_ = lastLine_;
         total -= 1;
     }
     // An empty body is written as one empty line.

@@ -60,6 +60,10 @@ private:
     // The reader's count of the body from at on; notes the lines that lose their first '>'
     // and where the body ends.
     std::int64_t takeBody(Lines& lines, std::size_t at);
+    // The lines whose ends lie in whole groups of 64 bytes of text; gives where it stopped
+    // and sets ended at the next envelope line.
+    std::size_t takeGroups(std::string_view text, std::size_t at, std::int64_t& total, bool& ended);
+    std::int64_t takeLine(std::string_view text, std::size_t at, std::size_t stop);
     void writeBody(std::string_view text, MailboxOutput& output) const;
     std::string_view unquoted(std::string_view line) const;
 
@@ -75,5 +79,7 @@ private:
     std::size_t bodyStart_ = 0;
     std::size_t bodyEnd_ = 0;
     std::size_t messageEnd_ = 0;
+    std::size_t lastLine_ = 0;
+    bool lastLineEmpty_ = false;
     std::vector<std::size_t> unquotedLines_;
 };
