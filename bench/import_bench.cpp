@@ -26,7 +26,7 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 constexpr long messageCount = 10000;
-constexpr int rounds = 3;
+constexpr int rounds = 6;
 
 // Runs a program with its output thrown away; its exit status, or -1.
 int run(const std::vector<std::string>& arguments) {
@@ -48,8 +48,11 @@ int run(const std::vector<std::string>& arguments) {
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
 }
 
-// Seconds of one run, or a negative number when it failed; output is removed first.
-double timed(const std::vector<std::string>& arguments, const std::string& output) {
+// Seconds of one run, or a negative number when it failed. Both outputs are removed first,
+// so that each run starts with the same page cache: the input alone.
+double timed(const std::vector<std::string>& arguments, const std::string& copy,
+             const std::string& output) {
+    ::unlink(copy.c_str());
     ::unlink(output.c_str());
     ::sync();
     const Clock::time_point start = Clock::now();
@@ -126,7 +129,7 @@ int main(int argc, char** argv) {
     }
     const std::string folder = pattern;
     const std::string mbox = folder + "/in.mbox";
-    const std::string copy = folder + "/copy.mbox";
+    const std::string copyFile = folder + "/copy.mbox";
     const std::string output = folder + "/out.ELM";
 
     int status = 1;
@@ -139,15 +142,33 @@ int main(int argc, char** argv) {
         double bestCopy = 1e9;
         double bestImport = 1e9;
         bool failed = false;
-        // Alternating rounds, each from the page cache; the best of each counts.
+        // Rounds from the page cache, the two in turn, each round in the other order: the
+        // first pages a machine hands out after boot can cost more (the kernel initializes
+        // them then), and it should not matter which program gets them. The best of each
+        // counts.
         for (int round = 0; round < rounds && !failed; ++round) {
-            const double copied = timed({"cp", "--reflink=never", mbox, copy}, copy);
-            const double imported = timed({WQ_IMPORT_PROGRAM, mbox, output}, output);
+            const auto copy = [&] {
+                return timed({"cp", "--reflink=never", mbox, copyFile}, copyFile, output);
+            };
+            const auto import = [&] {
+                return timed({WQ_IMPORT_PROGRAM, mbox, output}, copyFile, output);
+            };
+            double copied = 0;
+            double imported = 0;
+            if (round % 2 == 0) {
+                copied = copy();
+                imported = import();
+            } else {
+                imported = import();
+                copied = copy();
+            }
             failed = copied < 0 || imported < 0;
             std::printf("round %d: cp %.3f s, import %.3f s\n", round + 1, copied, imported);
             bestCopy = copied < bestCopy ? copied : bestCopy;
             bestImport = imported < bestImport ? imported : bestImport;
         }
+        // Once more, for the reader: a round that ended with cp removed the output.
+        failed = failed || timed({WQ_IMPORT_PROGRAM, mbox, output}, copyFile, output) < 0;
         std::int32_t messages = 0;
         const long long lines = failed ? -1 : readBack(output, messages);
         if (failed) {
@@ -167,7 +188,7 @@ int main(int argc, char** argv) {
         std::perror("import-bench: writing the mbox");
     }
     ::unlink(mbox.c_str());
-    ::unlink(copy.c_str());
+    ::unlink(copyFile.c_str());
     ::unlink(output.c_str());
     ::rmdir(folder.c_str());
     return status;
