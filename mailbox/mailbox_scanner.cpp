@@ -5,10 +5,12 @@
 #include "mailbox/line_end_search.h"
 #include "mailbox/message_info.h"
 #include "mailbox/message_list.h"
+#include "mailbox/scan_progress.h"
 
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 namespace {
 
@@ -20,9 +22,15 @@ constexpr std::string_view openLength = "Content-Length:";
 
 } // namespace
 
-MailboxScanner::MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders)
-    : buffer_(descriptor, scanBufferSize), lowMemoryTest_(lowMemoryTest),
-      recognizeHeaders_(recognizeHeaders) {}
+MailboxScanner::MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders,
+                               ScanProgress* progress)
+    : buffer_(descriptor, scanBufferSize), lowMemoryTest_(lowMemoryTest), progress_(progress),
+      recognizeHeaders_(recognizeHeaders) {
+    struct stat info {};
+    if (progress_ != nullptr && ::fstat(descriptor, &info) == 0) {
+        fileSize_ = info.st_size;
+    }
+}
 
 void MailboxScanner::scan(MessageList& messages, const Completed& completed) {
     std::int32_t told = 0;
@@ -37,6 +45,9 @@ void MailboxScanner::scan(MessageList& messages, const Completed& completed) {
     }
     if (completed && messages.size() > told) {
         completed(messages.size());
+    }
+    if (progress_ != nullptr && buffer_.position() > reported_) {
+        progress_->scanned(buffer_.position(), fileSize_);
     }
 }
 
@@ -63,8 +74,7 @@ const char* MailboxScanner::nextLineFeed(const char* from, const char* limit) {
 
 std::string_view MailboxScanner::readPiece() {
     if (buffer_.available() < pieceLimit && !buffer_.atEndOfFile()) {
-        buffer_.fill(pieceLimit);
-        group_ = nullptr; // the bytes have moved
+        refill();
     }
     std::size_t available = buffer_.available();
     if (available == 0) {
@@ -79,6 +89,17 @@ std::string_view MailboxScanner::readPiece() {
     }
     buffer_.consume(limit);
     return {start, static_cast<std::size_t>(limit - start)};
+}
+
+// Once per buffer's worth of the file, so that the progress costs the pass one test per half
+// megabyte.
+void MailboxScanner::refill() {
+    buffer_.fill(pieceLimit);
+    group_ = nullptr; // the bytes have moved
+    if (progress_ != nullptr && buffer_.position() - reported_ >= ScanProgress::stepBytes) {
+        reported_ = buffer_.position();
+        progress_->scanned(reported_, fileSize_);
+    }
 }
 
 // The piece up to its first NUL (header texts are zero-terminated), trimmed at the right: what
@@ -162,8 +183,7 @@ void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, Message
     BodyProgress body{remaining, 0, 0, 0};
     while (!failed_ && body.remaining > 0 && body.lines < countLimit) {
         if (buffer_.available() < pieceLimit && !buffer_.atEndOfFile()) {
-            buffer_.fill(pieceLimit);
-            group_ = nullptr; // the bytes have moved
+            refill();
         }
         takeShortLines(body);
         if (body.remaining <= 0 || body.lines == countLimit) {

@@ -11,6 +11,7 @@
 
 class MessageInfo;
 class MessageList;
+class ScanProgress;
 
 // Splits a mailbox file into messages by their "Content-Length: " numbers and records where
 // each message and each block of 50 body lines lies: one sequential pass through a large
@@ -26,7 +27,10 @@ public:
 
     static constexpr std::size_t pieceLimit = 510;
 
-    MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders);
+    // A progress, when given, hears every ScanProgress::stepBytes or so of the pass and once
+    // at its end.
+    MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders,
+                   ScanProgress* progress = nullptr);
 
     // Appends every complete message in file order. Stops at the end of the file, or after
     // the message during whose header memory ran low.
@@ -54,10 +58,15 @@ private:
     // reader gives it; valid until the next call. Sets failed_ when the file has ended.
     std::string_view readPiece();
     std::string_view readHeaderLine();
+    // Reads on when fewer than a piece of bytes are left, and tells the progress.
+    void refill();
     const char* nextLineFeed(const char* from, const char* limit);
 
     ScanBuffer buffer_;
     LowMemoryTest lowMemoryTest_;
+    ScanProgress* progress_;
+    std::int64_t fileSize_ = 0;
+    std::int64_t reported_ = 0; // the position of the last report
     bool recognizeHeaders_;
     bool failed_ = false;
     // The line feeds of the 64 bytes from group_ that lie at or after the last piece's end.

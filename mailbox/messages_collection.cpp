@@ -27,7 +27,7 @@ constexpr std::int64_t blockLines = MessageInfo::blockLines;
 } // namespace
 
 TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
-                                         unsigned scanWorkers)
+                                         unsigned scanWorkers, ScanProgress* progress)
     : lowMemoryTest_(lowMemoryTest) {
     std::unique_ptr<WorkerPool> pool;
     // Out of memory while opening leaves the messages completed so far (perhaps none).
@@ -42,7 +42,7 @@ TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryT
         if (unsigned workers = workersFor(scanWorkers); workers > 0) {
             pool = std::make_unique<WorkerPool>(workers);
         }
-        scanFile(pool.get());
+        scanFile(pool.get(), progress);
     } catch (const std::bad_alloc&) {
     }
     orderMessages(pool.get());
@@ -67,19 +67,19 @@ unsigned TMessagesCollection::workersFor(unsigned scanWorkers) const {
     return workers < maximumWorkers ? workers : maximumWorkers;
 }
 
-void TMessagesCollection::scanFile(WorkerPool* pool) {
+void TMessagesCollection::scanFile(WorkerPool* pool, ScanProgress* progress) {
     if (pool == nullptr) {
-        MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, true);
+        MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, true, progress);
         scanner.scan(messages_);
         return;
     }
-    scanFileInParallel(*pool);
+    scanFileInParallel(*pool, progress);
 }
 
 // The scan finds the messages' bounds on this thread while the workers recognise the header
 // fields of each finished chunk of records, reading its headers again. A failed allocation
 // anywhere keeps the messages before the first record that could not be completed.
-void TMessagesCollection::scanFileInParallel(WorkerPool& pool) {
+void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* progress) {
     std::int32_t completeUpTo = std::numeric_limits<std::int32_t>::max();
     {
         messages_.addArenas(pool.slots());
@@ -107,7 +107,7 @@ void TMessagesCollection::scanFileInParallel(WorkerPool& pool) {
             });
             handedOut = count;
         };
-        MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, false);
+        MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, false, progress);
         try {
             scanner.scan(messages_, handOut);
         } catch (const std::bad_alloc&) {

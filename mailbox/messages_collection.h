@@ -11,6 +11,7 @@
 
 class LineReader;
 class MailboxFile;
+class ScanProgress;
 class WorkerPool;
 
 // An opened mailbox: its messages in the order of compareMessages and the open file from
@@ -26,10 +27,12 @@ public:
 
     // Never fails: a file that cannot be opened, is not a regular file or holds no message
     // gives an empty collection. The low-memory test is the framework's unless a test sets
-    // its own. Every choice of scanWorkers gives the same collection.
+    // its own. A progress, when given, hears how far the scan has read while it runs. Every
+    // choice of scanWorkers and progress gives the same collection.
     explicit TMessagesCollection(const std::string& fileName,
                                  LowMemoryTest lowMemoryTest = lowMemory,
-                                 unsigned scanWorkers = automaticWorkers);
+                                 unsigned scanWorkers = automaticWorkers,
+                                 ScanProgress* progress = nullptr);
     virtual ~TMessagesCollection();
     TMessagesCollection(const TMessagesCollection&) = delete;
     TMessagesCollection& operator=(const TMessagesCollection&) = delete;
@@ -59,8 +62,8 @@ public:
 private:
     bool validIndex(std::int32_t index) const { return index >= 0 && index < messageCount(); }
     unsigned workersFor(unsigned scanWorkers) const;
-    void scanFile(WorkerPool* pool);
-    void scanFileInParallel(WorkerPool& pool);
+    void scanFile(WorkerPool* pool, ScanProgress* progress);
+    void scanFileInParallel(WorkerPool& pool, ScanProgress* progress);
     void orderMessages(WorkerPool* pool);
     static void trimLoadedLines(MessageInfo& info, std::int64_t lo, std::int64_t hi);
     void loadBlocks(MessageInfo& info, std::int64_t firstLine, std::int64_t lastLine);
