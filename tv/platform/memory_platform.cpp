@@ -28,6 +28,13 @@ void MemoryPlatform::setCursor(TPoint position, bool visible, bool block) {
     cursorBlock_ = block;
 }
 
+std::uint64_t MemoryPlatform::clockMs() const {
+    if (beforeClockRead) {
+        beforeClockRead();
+    }
+    return clock_;
+}
+
 bool MemoryPlatform::waitEvent(TEvent& event, int timeoutMs) {
     ++waitCalls;
     lastTimeoutMs = timeoutMs;

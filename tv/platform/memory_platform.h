@@ -33,7 +33,7 @@ public:
     void suspend() override { ++suspendCount; }
     void resume() override { ++resumeCount; }
     int runProgram(const std::vector<std::string>& argv) override;
-    std::uint64_t clockMs() const override { return clock_; }
+    std::uint64_t clockMs() const override;
     int colourCount() const override { return colours; }
 
     // Scripting input
@@ -76,6 +76,9 @@ public:
     bool cursorBlock() const { return cursorBlock_; }
 
     void advanceClock(std::uint64_t ms) { clock_ += ms; }
+    // Runs before each read of the clock: lets time pass (and the screen be read) inside a
+    // long step that reads the clock but waits for no event.
+    std::function<void()> beforeClockRead;
 
     // What runProgram does: gets argv, returns the status. Unset: returns 0.
     std::function<int(const std::vector<std::string>&)> programRunner;
