@@ -1,5 +1,6 @@
 #include "app/open_mailbox.h"
 
+#include "app/open_progress.h"
 #include "app/settings.h"
 #include "mailbox/messages_collection.h"
 #include "tv/desktop.h"
@@ -82,7 +83,13 @@ void openMailboxFile(TProgram& application, const std::string& name) {
         messageBox("Invalid mailbox name", mfError | mfOKButton);
         return;
     }
-    auto mailbox = std::make_shared<TMessagesCollection>(name);
+    std::shared_ptr<TMessagesCollection> mailbox;
+    {
+        // A long opening shows its progress; the box is gone before anything else shows.
+        OpenProgress progress(application, name);
+        mailbox = std::make_shared<TMessagesCollection>(
+            name, lowMemory, TMessagesCollection::automaticWorkers, &progress);
+    }
     if (mailbox->messageCount() == 0) {
         messageBox("Invalid mailbox file", mfError | mfOKButton);
         return;
