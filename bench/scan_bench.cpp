@@ -2,11 +2,13 @@
 // the same file from the page cache (read in 128 KiB chunks and count lines with memchr),
 // and reports the memory kept per message and the time of one block load in the middle of a
 // 100,000-line message, then opens 1,000,000 and 3,000,000 small messages that it generates
-// beside the mailbox (and removes) against their own line counts. The last line is
-// "open/limit ratio: R" of the mailbox.
+// beside the mailbox (and removes) against their own line counts. The mailbox is opened both
+// without and with a progress that reads the clock at each report, as the program's does. The
+// last line is "open/limit ratio: R" of the mailbox.
 //   scan-bench MAILBOX
 
 #include "mailbox/messages_collection.h"
+#include "mailbox/scan_progress.h"
 #include "tools/mailbox_generator.h"
 
 #include <chrono>
@@ -129,11 +131,24 @@ MemoryFigures measureMemory(const char* path, std::int32_t& count) {
     return figures;
 }
 
-double bestOpenSeconds(const char* path, int runs, std::int32_t& count) {
+// What the program's progress does at a report while no box is due: it reads the clock.
+class ClockReadingProgress : public ScanProgress {
+public:
+    void scanned(std::int64_t, std::int64_t) override {
+        last = Clock::now();
+        ++reports;
+    }
+    Clock::time_point last;
+    long reports = 0;
+};
+
+double bestOpenSeconds(const char* path, int runs, std::int32_t& count,
+                       ScanProgress* progress = nullptr) {
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
         Clock::time_point start = Clock::now();
-        TMessagesCollection messages(path);
+        TMessagesCollection messages(path, lowMemory, TMessagesCollection::automaticWorkers,
+                                     progress);
         double seconds = secondsSince(start);
         count = messages.messageCount();
         best = seconds < best ? seconds : best;
@@ -256,12 +271,18 @@ int main(int argc, char** argv) {
     MemoryFigures memory = measureMemory(path, count);
     double limit = bestLimitSeconds(path, 3, lines);
     double open = bestOpenSeconds(path, 3, count);
+    ClockReadingProgress progress;
+    double openWithProgress = bestOpenSeconds(path, 3, count, &progress);
     double limitAgain = bestLimitSeconds(path, 2, lines);
     limit = limitAgain < limit ? limitAgain : limit;
 
     std::printf("messages: %d, lines: %lld\n", count, lines);
     std::printf("read + memchr line count: %.3f s (%.0f MiB/s)\n", limit, megabytes / limit);
     std::printf("open (scan + order): %.3f s (%.0f MiB/s)\n", open, megabytes / open);
+    std::printf("open with a progress: %.3f s (%.0f MiB/s), %ld reports per open, "
+                "with/without ratio: %.3f\n",
+                openWithProgress, megabytes / openWithProgress, progress.reports / 3,
+                openWithProgress / open);
     if (count > 0) {
         double per = static_cast<double>(count);
         std::printf("peak memory per message: %.0f bytes (resident growth while opening), "
