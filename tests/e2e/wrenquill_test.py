@@ -150,9 +150,12 @@ class WrenquillTest(unittest.TestCase, TerminalChecks):
 
         # Alt-H: the header window over the top band.
         session.send_keys("M-h")
-        screen = session.wait_for("From: Bob Jones <bob@example.org>", what="the header window")
+        # The message window's strip shows the From line too: wait for what only the header
+        # window shows.
+        screen = session.wait_for(lambda s: "Content-Length: " in s and active_frame_at(1)(s),
+                                  what="the header window")
         self.assertTrue(screen.split("\n")[1].startswith("╔"))
-        self.assertIn("Content-Length: ", screen)
+        self.assertIn("From: Bob Jones <bob@example.org>", screen.split("\n")[2])
 
         # Alt-O: the overview comes back in front of it.
         session.send_keys("M-o")
