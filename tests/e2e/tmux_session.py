@@ -32,6 +32,8 @@ set -g history-limit 1000
 """
 
 COMMAND_TIMEOUT = 10
+# Generous: a loaded machine with two cores may take seconds for what takes milliseconds here.
+WAIT_TIMEOUT = 30.0
 
 
 class TmuxError(AssertionError):
@@ -147,8 +149,12 @@ class TmuxSession:
     def pane_format(self, fmt):
         return self.run_tmux("display-message", "-p", "-t", "main", fmt).strip()
 
-    def wait_for(self, predicate, timeout=10.0, what=None, join_wrapped=False):
-        """Polls the screen until predicate(screen) holds; a string means 'appears'."""
+    def wait_for(self, predicate, timeout=WAIT_TIMEOUT, what=None, join_wrapped=False):
+        """Polls the screen until predicate(screen) holds; a string means 'appears'.
+
+        The screen is given back only once a second capture shows it unchanged: the terminal
+        may be caught halfway through one repaint, and the rest of a test reads more of the
+        screen than its predicate did."""
         if isinstance(predicate, str):
             text = predicate
             what = what or repr(text)
@@ -158,19 +164,23 @@ class TmuxSession:
         while True:
             screen = self.screen(join_wrapped)
             if predicate(screen):
-                return screen
+                time.sleep(0.05)
+                again = self.screen(join_wrapped)
+                if again == screen:
+                    return screen
+                continue
             if time.monotonic() > deadline:
                 raise TmuxError("timed out waiting for %s; the screen was:\n%s"
                                 % (what or "the screen", screen))
             time.sleep(0.05)
 
-    def wait_for_row(self, y, text, timeout=10.0):
+    def wait_for_row(self, y, text, timeout=WAIT_TIMEOUT):
         return self.wait_for(lambda s: (s.split("\n") + [""] * (y + 1))[y].rstrip() == text,
                              timeout, "row %d to read %r" % (y, text))
 
     # The program
 
-    def program_pid(self, wait=True, timeout=10.0):
+    def program_pid(self, wait=True, timeout=WAIT_TIMEOUT):
         deadline = time.monotonic() + timeout
         while True:
             try:
@@ -184,12 +194,12 @@ class TmuxSession:
                 return None
             time.sleep(0.02)
 
-    def exit_status(self, timeout=10.0):
+    def exit_status(self, timeout=WAIT_TIMEOUT):
         screen = self.wait_for("[exit ", timeout, "the program to end")
         line = next(l for l in screen.split("\n") if l.startswith("[exit "))
         return int(line[len("[exit "):].rstrip("]"))
 
-    def stty_modes(self, timeout=10.0):
+    def stty_modes(self, timeout=WAIT_TIMEOUT):
         def stty_line(screen):
             return next((l for l in screen.split("\n")
                          if l.startswith("[stty ") and l.rstrip().endswith("]")), None)
