@@ -28,8 +28,8 @@ def make_mailbox(program, path, *options):
 
 class Installation:
     def __init__(self, program, editor_script=SCRIPT_EDITOR, editor=None, multiuser=False,
-                 prefix="wq-install-"):
-        self.root = os.path.realpath(tempfile.mkdtemp(prefix=prefix))
+                 parent=None):
+        self.root = os.path.realpath(tempfile.mkdtemp(prefix="wq-install-", dir=parent))
         os.chmod(self.root, 0o755)
         self.received = os.path.join(self.root, "received") + "/"
         self.send = os.path.join(self.root, "sent") + "/"

@@ -15,9 +15,10 @@ import time
 
 WRAPPER = r"""
 ulimit -c 0  # the crashes on purpose leave no core files
-pidfile=$1; shift
-# A program that hangs is ended after five minutes, so that no session outlives its test.
-timeout --foreground 300 sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@"
+pidfile=$1; limit=$2; shift 2
+# A program that hangs is ended after the time limit (five minutes unless the test says
+# otherwise), so that no session outlives its test.
+timeout --foreground "$limit" sh -c 'echo $$ > "$0"; exec "$@"' "$pidfile" "$@"
 status=$?
 printf '\n[exit %s]\n' "$status"
 printf '[stty %s]\n' "$(stty -a | tr '\n' ' ')"
@@ -41,7 +42,7 @@ class TmuxError(AssertionError):
 
 
 class TmuxSession:
-    def __init__(self, argv, cols=80, rows=25, env=None):
+    def __init__(self, argv, cols=80, rows=25, env=None, time_limit=300):
         self.tmux = shutil.which("tmux")
         if self.tmux is None:
             raise TmuxError("tmux is not installed")
@@ -54,6 +55,7 @@ class TmuxSession:
         self.config = os.path.join(self.workdir, "tmux.conf")
         self.wrapper = os.path.join(self.workdir, "wrapper.sh")
         self.extra_env = env or {}
+        self.time_limit = time_limit
         self.started = False
         self.socket_file = None
 
@@ -80,7 +82,7 @@ class TmuxSession:
         with open(self.wrapper, "w") as f:
             f.write(WRAPPER)
         env = self.environment()
-        command = ["sh", self.wrapper, self.pidfile] + self.argv
+        command = ["sh", self.wrapper, self.pidfile, str(self.time_limit)] + self.argv
         self.run_tmux("-f", self.config, "new-session", "-d", "-s", "main",
                       "-x", str(self.cols), "-y", str(self.rows),
                       "-e", "LANG=C.UTF-8", *command, env=env)
