@@ -24,8 +24,8 @@ constexpr std::string_view openLength = "Content-Length:";
 
 MailboxScanner::MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders,
                                ScanProgress* progress)
-    : buffer_(descriptor, scanBufferSize), lowMemoryTest_(lowMemoryTest), progress_(progress),
-      recognizeHeaders_(recognizeHeaders) {
+    : buffer_(descriptor, scanBufferSize), lowMemoryTest_(lowMemoryTest),
+      recognizeHeaders_(recognizeHeaders), progress_(progress) {
     struct stat info {};
     if (progress_ != nullptr && ::fstat(descriptor, &info) == 0) {
         fileSize_ = info.st_size;

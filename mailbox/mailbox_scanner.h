@@ -64,9 +64,6 @@ private:
 
     ScanBuffer buffer_;
     LowMemoryTest lowMemoryTest_;
-    ScanProgress* progress_;
-    std::int64_t fileSize_ = 0;
-    std::int64_t reported_ = 0; // the position of the last report
     bool recognizeHeaders_;
     bool failed_ = false;
     // The line feeds of the 64 bytes from group_ that lie at or after the last piece's end.
@@ -77,4 +74,8 @@ private:
     HeaderRecognizer recognizer_;
     // Reused for every message, so that the body loop allocates only when it grows.
     std::vector<std::int64_t> blockPositions_;
+    // Last, so that the members the pass uses all the time keep their places together.
+    ScanProgress* progress_;
+    std::int64_t fileSize_ = 0;
+    std::int64_t reported_ = 0; // the position of the last report
 };
