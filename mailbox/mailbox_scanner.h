@@ -1,7 +1,8 @@
 #pragma once
 
 #include "mailbox/header_recognizer.h"
-#include "mailbox/scan_buffer.h"
+#include "mailbox/line_reader.h"
+#include "mailbox/read_buffer.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +26,7 @@ public:
     // count are complete.
     using Completed = std::function<void(std::int32_t count)>;
 
-    static constexpr std::size_t pieceLimit = 510;
+    static constexpr std::size_t pieceLimit = LineReader::pieceLimit;
 
     // A progress, when given, hears every ScanProgress::stepBytes or so of the pass and once
     // at its end.
@@ -62,7 +63,7 @@ private:
     void refill();
     const char* nextLineFeed(const char* from, const char* limit);
 
-    ScanBuffer buffer_;
+    ReadBuffer buffer_;
     LowMemoryTest lowMemoryTest_;
     bool recognizeHeaders_;
     bool failed_ = false;

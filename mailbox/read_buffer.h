@@ -4,14 +4,15 @@
 #include <cstdint>
 #include <memory>
 
-// The scan's window on the file: one large buffer read with pread, the unread bytes at
-// [begin(), end()), and 64 readable bytes past end() so that a vector compare may look at
-// whole 64-byte groups (what lies there is no part of the file).
-class ScanBuffer {
+// A window on a file read with pread at positions of its own, so that several readers can
+// share one descriptor: the unread bytes at [begin(), end()), and 64 readable bytes past end()
+// so that a vector compare may look at whole 64-byte groups (what lies there is no part of the
+// file).
+class ReadBuffer {
 public:
     static constexpr std::size_t slack = 64;
 
-    ScanBuffer(int descriptor, std::size_t capacity);
+    ReadBuffer(int descriptor, std::size_t capacity);
 
     const char* begin() const { return buffer_.get() + begin_; }
     const char* end() const { return buffer_.get() + end_; }
@@ -24,6 +25,14 @@ public:
     // Reads on until at least wanted bytes are unread or the file ends, moving the unread
     // bytes to the front first. A read error ends the file there, as its end would.
     void fill(std::size_t wanted);
+    // Goes to a byte position, dropping what was buffered.
+    void seek(std::int64_t position);
+    // The same, but keeps the buffer when the position lies in it, so that a reader that
+    // visits the parts of a file in order reads each of them once.
+    void seekKeepingBuffer(std::int64_t position);
+    // Reads need not go past this position (they still take twice the bytes wanted): a reader
+    // that wants a few lines here and there does not copy the rest of its buffer.
+    void limitReadAhead(std::int64_t end) { readAheadEnd_ = end; }
 
 private:
     int fd_;
@@ -33,4 +42,5 @@ private:
     std::size_t end_ = 0;
     std::int64_t nextRead_ = 0; // file position of buffer_[end_]
     bool endOfFile_ = false;
+    std::int64_t readAheadEnd_ = INT64_MAX;
 };

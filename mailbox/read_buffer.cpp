@@ -1,0 +1,53 @@
+#include "mailbox/read_buffer.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <unistd.h>
+
+ReadBuffer::ReadBuffer(int descriptor, std::size_t capacity)
+    : fd_(descriptor), capacity_(capacity), buffer_(std::make_unique<char[]>(capacity + slack)) {}
+
+void ReadBuffer::fill(std::size_t wanted) {
+    if (endOfFile_ || end_ - begin_ >= wanted) {
+        return;
+    }
+    std::size_t left = end_ - begin_;
+    if (begin_ > 0) {
+        std::memmove(buffer_.get(), buffer_.get() + begin_, left);
+        begin_ = 0;
+        end_ = left;
+    }
+    while (end_ < capacity_ && end_ - begin_ < wanted) {
+        std::size_t room = capacity_ - end_;
+        std::int64_t ahead =
+            std::max(readAheadEnd_ - nextRead_, 2 * static_cast<std::int64_t>(wanted));
+        std::size_t size =
+            ahead < static_cast<std::int64_t>(room) ? static_cast<std::size_t>(ahead) : room;
+        ssize_t got = ::pread(fd_, buffer_.get() + end_, size, nextRead_);
+        if (got < 0 && errno == EINTR) {
+            continue;
+        }
+        if (got <= 0) {
+            endOfFile_ = true;
+            return;
+        }
+        end_ += static_cast<std::size_t>(got);
+        nextRead_ += got;
+    }
+}
+
+void ReadBuffer::seek(std::int64_t position) {
+    begin_ = end_ = 0;
+    nextRead_ = position < 0 ? 0 : position;
+    endOfFile_ = false;
+}
+
+void ReadBuffer::seekKeepingBuffer(std::int64_t position) {
+    std::int64_t bufferStart = nextRead_ - static_cast<std::int64_t>(end_);
+    if (position >= bufferStart && position < nextRead_) {
+        begin_ = static_cast<std::size_t>(position - bufferStart);
+        return;
+    }
+    seek(position);
+}
