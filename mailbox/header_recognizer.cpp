@@ -1,22 +1,12 @@
 #include "mailbox/header_recognizer.h"
 
+#include "mailbox/body_line.h"
 #include "mailbox/header_fields.h"
 
 #include <cstring>
 
 std::string_view HeaderRecognizer::lineOf(std::string_view piece) {
-    if (piece.empty()) {
-        return piece;
-    }
-    if (const void* nul = std::memchr(piece.data(), '\0', piece.size())) {
-        piece =
-            piece.substr(0, static_cast<std::size_t>(static_cast<const char*>(nul) - piece.data()));
-    }
-    std::size_t end = piece.size();
-    while (end > 0 && (piece[end - 1] == ' ' || piece[end - 1] == '\t' || piece[end - 1] == '\r')) {
-        --end;
-    }
-    return piece.substr(0, end);
+    return trimmedRight(piece.substr(0, piece.find('\0')));
 }
 
 void HeaderRecognizer::start() {

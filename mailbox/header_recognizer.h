@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mailbox/header_values.h"
+#include "mailbox/line_reader.h"
 
 #include <cstddef>
 #include <string_view>
@@ -11,7 +12,7 @@
 class HeaderRecognizer {
 public:
     static constexpr std::size_t headerTextLimit = 2559;
-    static constexpr std::size_t lineLimit = 510;
+    static constexpr std::size_t lineLimit = LineReader::pieceLimit;
 
     // The header line that a piece of the file gives: up to its first NUL (header texts are
     // zero-terminated), without trailing blanks, tabs and carriage returns.

@@ -37,17 +37,15 @@ std::int32_t HeaderRereader::recognize(MessageInfo* first, std::int32_t count,
 }
 
 void HeaderRereader::recognizeOne(MessageInfo& info, MessageArena& arena) {
-    {
-        reader_.seekKeepingBuffer(info.headerOffset());
-        recognizer_.start();
-        for (std::int32_t line = 0; line < info.headerLineCount(); ++line) {
-            std::string_view text = HeaderRecognizer::lineOf(reader_.readPiece());
-            // An empty line where the scan found a header line: the file changed since.
-            if (reader_.failed() || text.empty()) {
-                break;
-            }
-            recognizer_.takeLine(text);
+    reader_.seekKeepingBuffer(info.headerOffset());
+    recognizer_.start();
+    for (std::int32_t line = 0; line < info.headerLineCount(); ++line) {
+        std::string_view text = HeaderRecognizer::lineOf(reader_.readPiece());
+        // An empty line where the scan found a header line: the file changed since.
+        if (reader_.failed() || text.empty()) {
+            break;
         }
-        info.setHeaderValues(recognizer_.values(), arena);
+        recognizer_.takeLine(text);
     }
+    info.setHeaderValues(recognizer_.values(), arena);
 }
