@@ -419,28 +419,7 @@ int compareFoldedTexts(std::optional<std::string_view> a, std::optional<std::str
 }
 
 int compareMessages(const MessageInfo& a, const MessageInfo& b) {
-    if (a.urgent() != b.urgent()) {
-        return a.urgent() ? -1 : 1;
-    }
-    if (int c = compareFoldedTexts(a.sender(), b.sender()); c != 0) {
-        return c;
-    }
-    if (int c = compareFoldedTexts(a.subject(), b.subject()); c != 0) {
-        return c;
-    }
-    if (dateBefore(a.date(), b.date())) {
-        return -1;
-    }
-    if (dateBefore(b.date(), a.date())) {
-        return 1;
-    }
-    if (int c = compareFoldedTexts(a.from(), b.from()); c != 0) {
-        return c;
-    }
-    if (a.headerOffset() != b.headerOffset()) {
-        return a.headerOffset() < b.headerOffset() ? -1 : 1;
-    }
-    return 0;
+    return compareFrom(a, b, Level::sender, 0);
 }
 
 void sortMessages(MessageList& messages, WorkerPool* pool) {
