@@ -36,15 +36,3 @@ char* MessageArena::allocate(std::size_t size, std::size_t alignment) {
     left_ -= skip + size;
     return block;
 }
-
-void MessageArena::adopt(MessageArena&& other) {
-    chunks_.reserve(chunks_.size() + other.chunks_.size() + 8);
-    for (std::unique_ptr<char[]>& chunk : other.chunks_) {
-        chunks_.push_back(std::move(chunk));
-    }
-    held_ += other.held_;
-    other.chunks_.clear();
-    other.next_ = nullptr;
-    other.left_ = 0;
-    other.held_ = 0;
-}

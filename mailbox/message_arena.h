@@ -18,8 +18,6 @@ public:
     // size contiguous bytes aligned to alignment (a power of two up to 8), valid as long as
     // the arena; a failed allocation throws std::bad_alloc and leaves the arena as it was.
     char* allocate(std::size_t size, std::size_t alignment = 1);
-    // Takes over the other arena's chunks; what was allocated there stays where it is.
-    void adopt(MessageArena&& other);
     // Bytes held in chunks, used or not.
     std::size_t bytesHeld() const { return held_; }
 

@@ -101,10 +101,7 @@ TEST(MessageArenaTest, BlocksAreAlignedAndStayWhereTheyAre) {
     }
     char* large = arena.allocate(1 << 20);
     large[(1 << 20) - 1] = 'z';
-    MessageArena other;
-    other.adopt(std::move(arena));
-    EXPECT_EQ(arena.bytesHeld(), 0u);
-    EXPECT_GE(other.bytesHeld(), std::size_t{1} << 20);
+    EXPECT_GE(arena.bytesHeld(), std::size_t{1} << 20);
     // No two blocks overlap: each still holds its own bytes.
     for (int i = 0; i < 3000; ++i) {
         for (std::size_t k = 0; k < sizeOf(i); ++k) {
