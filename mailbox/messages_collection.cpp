@@ -45,7 +45,9 @@ TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryT
         scanFile(pool.get(), progress);
     } catch (const std::bad_alloc&) {
     }
-    orderMessages(pool.get());
+    // One sort after the scan gives the order that inserting one by one would give, since no
+    // two messages compare equal.
+    sortMessages(messages_, pool.get());
 }
 
 TMessagesCollection::~TMessagesCollection() = default;
@@ -120,12 +122,6 @@ void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* pro
         pool.wait();
     }
     messages_.truncate(std::min(completeUpTo, messages_.size()));
-}
-
-// One sort after the scan gives the order that inserting one by one would give, since no two
-// messages compare equal.
-void TMessagesCollection::orderMessages(WorkerPool* pool) {
-    sortMessages(messages_, pool);
 }
 
 void TMessagesCollection::loadBodyLines(std::int32_t index, std::int32_t firstLine,

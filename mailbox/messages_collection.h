@@ -64,7 +64,6 @@ private:
     unsigned workersFor(unsigned scanWorkers) const;
     void scanFile(WorkerPool* pool, ScanProgress* progress);
     void scanFileInParallel(WorkerPool& pool, ScanProgress* progress);
-    void orderMessages(WorkerPool* pool);
     static void trimLoadedLines(MessageInfo& info, std::int64_t lo, std::int64_t hi);
     void loadBlocks(MessageInfo& info, std::int64_t firstLine, std::int64_t lastLine);
     void readHeaderLines(MessageInfo& info);
