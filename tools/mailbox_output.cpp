@@ -48,7 +48,7 @@ bool MailboxOutput::open(const std::string& path, bool append, const std::functi
         while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
         }
     }
-    buffer_.reset(new char[bufferSize]);
+    buffer_ = std::make_unique_for_overwrite<char[]>(bufferSize);
     if (created_)
         return true;
     // The size only counts once the lock is held: another writer may have added meanwhile.

@@ -11,7 +11,8 @@ constexpr std::size_t initialCapacity = 8u << 20;
 } // namespace
 
 MboxReader::MboxReader(int descriptor)
-    : fd_(descriptor), capacity_(initialCapacity), buffer_(new char[initialCapacity]) {}
+    : fd_(descriptor), capacity_(initialCapacity),
+      buffer_(std::make_unique_for_overwrite<char[]>(initialCapacity)) {}
 
 bool MboxReader::readMore() {
     if (endOfFile_)
@@ -23,7 +24,7 @@ bool MboxReader::readMore() {
         begin_ = 0;
     }
     if (end_ == capacity_) {
-        std::unique_ptr<char[]> larger(new char[capacity_ * 2]);
+        auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
         std::memcpy(larger.get(), buffer_.get(), end_);
         buffer_ = std::move(larger);
         capacity_ *= 2;
