@@ -32,17 +32,6 @@ bool onlyBlankLines(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
 
-bool endsInEml(const std::string& path) {
-    if (path.size() < 4)
-        return false;
-    std::string tail = path.substr(path.size() - 4);
-    for (char& c : tail) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return tail == ".eml";
-}
-
 // A single message file, all of it read.
 class WholeText : public TextWindow {
 public:
@@ -110,7 +99,7 @@ void MailboxImport::importInput(const std::string& path) {
     const int fd = openInput(path);
     if (fd < 0)
         return;
-    if (endsInEml(path))
+    if (MessageDirectory::isMessageFileName(path))
         importMessageFile(path, fd);
     else
         importMbox(path, fd);

@@ -19,19 +19,8 @@ bool isRegularFile(const std::string& path) {
     return ::stat(path.c_str(), &status) == 0 && S_ISREG(status.st_mode);
 }
 
-bool endsInEml(const std::string& name) {
-    if (name.size() <= 4)
-        return false;
-    std::string tail = name.substr(name.size() - 4);
-    for (char& c : tail) {
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    }
-    return tail == ".eml";
-}
-
 // The names in folder that pass wanted, in name order.
-bool namesIn(const std::string& folder, bool (*wanted)(const std::string&),
+bool namesIn(const std::string& folder, bool (*wanted)(std::string_view),
              std::vector<std::string>& files, std::string& error) {
     DIR* directory = ::opendir(folder.c_str());
     if (directory == nullptr) {
@@ -51,11 +40,26 @@ bool namesIn(const std::string& folder, bool (*wanted)(const std::string&),
     return true;
 }
 
-bool isMaildirMessage(const std::string& name) {
+bool isMaildirMessage(std::string_view name) {
     return !name.empty() && name[0] != '.';
 }
 
 } // namespace
+
+bool MessageDirectory::isMessageFileName(std::string_view name) {
+    constexpr std::string_view extension = ".eml";
+    if (name.size() <= extension.size())
+        return false;
+    std::string_view tail = name.substr(name.size() - extension.size());
+    for (std::size_t i = 0; i < extension.size(); ++i) {
+        char c = tail[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != extension[i])
+            return false;
+    }
+    return true;
+}
 
 MessageDirectory::MessageDirectory(std::string path) : path_(std::move(path)) {
     while (path_.size() > 1 && path_.back() == '/')
@@ -65,7 +69,7 @@ MessageDirectory::MessageDirectory(std::string path) : path_(std::move(path)) {
 
 bool MessageDirectory::list(std::vector<std::string>& files, std::string& error) const {
     if (!maildir_)
-        return namesIn(path_, endsInEml, files, error);
+        return namesIn(path_, isMessageFileName, files, error);
     bool allRead = true;
     for (const char* folder : {"/cur", "/new"}) {
         if (isDirectory(path_ + folder))

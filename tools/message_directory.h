@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 // The single-message files of a directory: for a Maildir (one with cur/ or new/) every file in
@@ -11,6 +12,10 @@
 class MessageDirectory {
 public:
     explicit MessageDirectory(std::string path);
+
+    // A name of a single-message file outside a Maildir: something, then ".eml" in any letter
+    // case.
+    static bool isMessageFileName(std::string_view name);
 
     bool isMaildir() const { return maildir_; }
     // Full paths; false when a folder could not be read (errno's text in error).
