@@ -1,8 +1,10 @@
 #include "tools/counted_length.h"
 
+#include "mailbox/line_reader.h"
+
 namespace {
 
-constexpr std::size_t pieceLimit = 510;
+constexpr std::size_t pieceLimit = LineReader::pieceLimit;
 
 std::int64_t pieceLength(std::string_view piece) {
     const bool endsInReturn = !piece.empty() && piece.back() == '\r';

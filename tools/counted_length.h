@@ -1,5 +1,7 @@
 #pragma once
 
+#include "mailbox/line_reader.h"
+
 #include <cstdint>
 #include <string_view>
 
@@ -13,7 +15,7 @@ std::int64_t countedLongLength(std::string_view line);
 
 // Inline: an import counts every line of a mailbox.
 inline std::int64_t countedLength(std::string_view line) {
-    if (line.size() >= 510)
+    if (line.size() >= LineReader::pieceLimit)
         return countedLongLength(line);
     const bool endsInReturn = !line.empty() && line.back() == '\r';
     return static_cast<std::int64_t>(line.size()) + (endsInReturn ? 0 : 1);

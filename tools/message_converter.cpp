@@ -1,6 +1,8 @@
 #include "tools/message_converter.h"
 
+#include "mailbox/body_line.h"
 #include "mailbox/line_end_search.h"
+#include "mailbox/line_reader.h"
 #include "tools/counted_length.h"
 #include "tools/mailbox_output.h"
 #include "tools/text_window.h"
@@ -11,24 +13,16 @@
 
 namespace {
 
-constexpr std::size_t pieceLimit = 510;
+constexpr std::size_t pieceLimit = LineReader::pieceLimit;
 constexpr std::string_view envelopeStart = "From ";
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
 }
 
-// What the reader's trimming of a line's end removes.
-bool isTrimmed(char c) {
-    return c == ' ' || c == '\t' || c == '\r';
-}
-
+// What the reader's trimming of a line's end leaves nothing of.
 bool trimsToEmpty(std::string_view text) {
-    for (char c : text) {
-        if (!isTrimmed(c))
-            return false;
-    }
-    return true;
+    return trimmedRight(text).empty();
 }
 
 // The reader ends a header at the first piece of a line that trims to nothing, and a line feed
