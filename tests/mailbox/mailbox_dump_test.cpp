@@ -3,33 +3,19 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
+#include <vector>
 
 namespace {
 
 const std::string tool = std::string(WQ_BINARY_DIR) + "/tools/mailbox-dump";
 const std::string data = std::string(WQ_TEST_DATA_DIR) + "/mailbox/";
 
-// Runs the tool and gives its standard output; exitCode gets its exit status.
-std::string run(const std::string& arguments, int& exitCode) {
-    std::string command = "'" + tool + "' " + arguments + " </dev/null 2>/dev/null";
-    std::FILE* pipe = ::popen(command.c_str(), "r");
-    if (pipe == nullptr) {
-        exitCode = -1;
-        return {};
-    }
-    std::string output;
-    char buffer[4096];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    int status = ::pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
+// The tool run with the arguments, without a shell.
+ProgramResult dump(std::vector<std::string> arguments) {
+    arguments.insert(arguments.begin(), tool);
+    return runProgram(arguments, "");
 }
 
 class MailboxDumpTest : public ::testing::Test {
@@ -43,20 +29,19 @@ protected:
 };
 
 TEST_F(MailboxDumpTest, OneLinePerMessageInTheCollectionsOrder) {
-    int code = -1;
-    std::string out = run("'" + data + "crlf.ELM'", code);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(out, "0\t0\t7\t3\t18\t0\t0\t3\t6\t12\t9\t0\t0\tann@example.org\t"
-                   "Ann Smith <ann@example.org>\tann.smith@example.org\tLunch\t"
-                   "Mon, 12 Jun 1995 10:00:00 +0100\n"
-                   "1\t265\t5\t2\t5\t0\t0\t3\t6\t12\t10\t0\t0\tbob@example.org\t"
-                   "Bob <bob@example.org>\t\\N\tLunch\tMon, 12 Jun 1995 11:00:00 +0100\n");
+    ProgramResult result = dump({data + "crlf.ELM"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "0\t0\t7\t3\t18\t0\t0\t3\t6\t12\t9\t0\t0\tann@example.org\t"
+                          "Ann Smith <ann@example.org>\tann.smith@example.org\tLunch\t"
+                          "Mon, 12 Jun 1995 10:00:00 +0100\n"
+                          "1\t265\t5\t2\t5\t0\t0\t3\t6\t12\t10\t0\t0\tbob@example.org\t"
+                          "Bob <bob@example.org>\t\\N\tLunch\tMon, 12 Jun 1995 11:00:00 +0100\n");
 }
 
 TEST_F(MailboxDumpTest, LinesOfOneMessageAfterTheMessageLines) {
-    int code = -1;
-    std::string out = run("-b 1 '" + data + "crlf.ELM'", code);
-    EXPECT_EQ(code, 0);
+    ProgramResult result = dump({"-b", "1", data + "crlf.ELM"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string& out = result.out;
     std::size_t start = out.find("H\t");
     ASSERT_NE(start, std::string::npos);
     EXPECT_EQ(out.substr(start), "H\tFrom: Bob <bob@example.org>\n"
@@ -70,9 +55,9 @@ TEST_F(MailboxDumpTest, LinesOfOneMessageAfterTheMessageLines) {
 
 TEST_F(MailboxDumpTest, BodyLinesStopAtTheBodyEvenWhenTheBlockGoesOn) {
     // Message 0's block also holds the empty line and message 1's lines; none of them print.
-    int code = -1;
-    std::string out = run("-b 0 '" + data + "crlf.ELM'", code);
-    EXPECT_EQ(code, 0);
+    ProgramResult result = dump({"-b", "0", data + "crlf.ELM"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string& out = result.out;
     std::size_t start = out.find("H\t");
     ASSERT_NE(start, std::string::npos);
     EXPECT_EQ(out.substr(start), "H\tFrom ann@example.org Mon Jun 12 10:00:00 1995\n"
@@ -88,34 +73,32 @@ TEST_F(MailboxDumpTest, BodyLinesStopAtTheBodyEvenWhenTheBlockGoesOn) {
 }
 
 TEST_F(MailboxDumpTest, IndexPastTheLastMessagePrintsOnlyTheMessageLines) {
-    int code = -1;
-    std::string all = run("'" + data + "crlf.ELM'", code);
-    std::string past = run("-b 2 '" + data + "crlf.ELM'", code);
-    EXPECT_EQ(code, 0);
+    std::string all = dump({data + "crlf.ELM"}).out;
+    ProgramResult result = dump({"-b", "2", data + "crlf.ELM"});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::string& past = result.out;
     EXPECT_EQ(past, all);
     EXPECT_EQ(past.find("H\t"), std::string::npos);
 }
 
 TEST_F(MailboxDumpTest, TextsAreEscaped) {
-    int code = -1;
-    std::string out = run("-t 1995-06-12 -b 0 '" + data + "escapes.ELM'", code);
-    EXPECT_EQ(code, 0);
-    EXPECT_EQ(out, "0\t0\t3\t2\t4\t0\t0\t0\t0\t0\t0\t0\t0\t\\N\tZ\\\\Y\t\\N\t"
-                   "tab\\there \\xe9t\\xe9\\x7f\t\\N\n"
-                   "H\tFrom: Z\\\\Y\n"
-                   "H\tSubject: tab\\there \\xe9t\\xe9\\x7f\n"
-                   "H\tContent-Length: 9\n"
-                   "0\t\\tq\\\\x\n"
-                   "1\t> y\n");
+    ProgramResult result = dump({"-t", "1995-06-12", "-b", "0", data + "escapes.ELM"});
+    EXPECT_EQ(result.exitCode, 0);
+    EXPECT_EQ(result.out, "0\t0\t3\t2\t4\t0\t0\t0\t0\t0\t0\t0\t0\t\\N\tZ\\\\Y\t\\N\t"
+                          "tab\\there \\xe9t\\xe9\\x7f\t\\N\n"
+                          "H\tFrom: Z\\\\Y\n"
+                          "H\tSubject: tab\\there \\xe9t\\xe9\\x7f\n"
+                          "H\tContent-Length: 9\n"
+                          "0\t\\tq\\\\x\n"
+                          "1\t> y\n");
 }
 
 TEST_F(MailboxDumpTest, TodaySetsWhatHasExpired) {
     // Expires on June 12, 1995: expired from that day on, not the day before.
-    int code = -1;
-    std::string before = run("-t 1995-06-11 '" + data + "expires.ELM'", code);
-    EXPECT_EQ(code, 0);
-    std::string on = run("-t 1995-06-12 '" + data + "expires.ELM'", code);
-    EXPECT_EQ(before.substr(0, 14), "0\t0\t2\t1\t2\t0\t0\t");
+    ProgramResult before = dump({"-t", "1995-06-11", data + "expires.ELM"});
+    EXPECT_EQ(before.exitCode, 0);
+    std::string on = dump({"-t", "1995-06-12", data + "expires.ELM"}).out;
+    EXPECT_EQ(before.out.substr(0, 14), "0\t0\t2\t1\t2\t0\t0\t");
     EXPECT_EQ(on.substr(0, 14), "0\t0\t2\t1\t2\t0\t1\t");
 }
 

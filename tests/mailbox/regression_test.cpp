@@ -2,17 +2,16 @@
 // must stay what it was before the record, the order and the scan were made faster: the
 // dumps in tests/data/mailbox/regression were made by that earlier reader (see its README).
 
+#include "../app/child_process.h"
 #include "temp_mailbox.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <fstream>
 #include <ostream>
 #include <sstream>
 #include <string>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -23,13 +22,21 @@ const std::string regressionDir = std::string(WQ_TEST_DATA_DIR) + "/mailbox/regr
 
 struct RegressionCase {
     std::string name;
-    std::vector<int> shown; // messages also dumped with -b
-    std::string fixture;    // a file of tests/data/mailbox, or empty
-    std::string arguments;  // make-mailbox arguments when there is no fixture
+    std::vector<int> shown;             // messages also dumped with -b
+    std::string fixture;                // a file of tests/data/mailbox, or empty
+    std::vector<std::string> arguments; // make-mailbox arguments when there is no fixture
 };
 
 void PrintTo(const RegressionCase& c, std::ostream* os) {
-    *os << c.name << ": " << (c.fixture.empty() ? "make-mailbox " + c.arguments : c.fixture);
+    *os << c.name << ": ";
+    if (!c.fixture.empty()) {
+        *os << c.fixture;
+        return;
+    }
+    *os << "make-mailbox";
+    for (const std::string& argument : c.arguments) {
+        *os << ' ' << argument;
+    }
 }
 
 std::vector<RegressionCase> readCases() {
@@ -49,12 +56,13 @@ std::vector<RegressionCase> readCases() {
         for (std::string index; std::getline(list, index, ',');) {
             c.shown.push_back(std::stoi(index));
         }
-        std::string rest;
-        std::getline(words, rest);
         if (kind == "fixture") {
-            c.fixture = rest.substr(rest.find_first_not_of(' '));
+            words >> c.fixture;
         } else {
-            c.arguments = kind + rest;
+            c.arguments.push_back(kind);
+            for (std::string word; words >> word;) {
+                c.arguments.push_back(word);
+            }
         }
         cases.push_back(c);
     }
@@ -66,28 +74,6 @@ std::string fileText(const std::string& path) {
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-// The command's standard output; exitCode gets its exit status.
-std::string run(const std::string& command, int& exitCode) {
-    std::FILE* pipe = ::popen((command + " </dev/null").c_str(), "r");
-    if (pipe == nullptr) {
-        exitCode = -1;
-        return {};
-    }
-    std::string output;
-    char buffer[65536];
-    std::size_t n = 0;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) {
-        output.append(buffer, n);
-    }
-    int status = ::pclose(pipe);
-    exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return output;
-}
-
-std::string shellWord(const std::string& path) {
-    return "'" + path + "'";
 }
 
 // Names the first line that differs instead of printing two large texts.
@@ -131,31 +117,33 @@ TEST_P(MailboxRegressionTest, DumpIsWhatTheEarlierReaderGave) {
     std::string generated = ::testing::TempDir() + "wq-regression-" + std::to_string(::getpid()) +
                             "-" + c.name + ".ELM";
     if (c.fixture.empty()) {
-        int code = -1;
-        run(shellWord(toolDir + "make-mailbox") + " " + c.arguments + " " + shellWord(generated),
-            code);
-        ASSERT_EQ(code, 0) << "make-mailbox " << c.arguments;
+        std::vector<std::string> make = {toolDir + "make-mailbox"};
+        make.insert(make.end(), c.arguments.begin(), c.arguments.end());
+        make.push_back(generated);
+        ASSERT_EQ(runProgram(make, "").exitCode, 0) << ::testing::PrintToString(c);
         path = generated;
     } else {
         path = fixturePath(c.fixture);
     }
-    std::string dump = shellWord(toolDir + "mailbox-dump") + " -t 2010-06-15 ";
-    int code = -1;
-    std::string messages = run(dump + shellWord(path), code);
-    EXPECT_EQ(code, 0);
+    const std::vector<std::string> dump = {toolDir + "mailbox-dump", "-t", "2010-06-15"};
+    std::vector<std::string> plain = dump;
+    plain.push_back(path);
+    ProgramResult messages = runProgram(plain, "");
+    EXPECT_EQ(messages.exitCode, 0);
     std::string expected = fileText(regressionDir + c.name + ".dump");
     ASSERT_FALSE(expected.empty()) << "no dump for " << c.name;
-    EXPECT_TRUE(sameLines(expected, messages)) << "message lines";
+    EXPECT_TRUE(sameLines(expected, messages.out)) << "message lines";
     for (int index : c.shown) {
         SCOPED_TRACE("-b " + std::to_string(index));
-        std::string withLines =
-            run(dump + "-b " + std::to_string(index) + " " + shellWord(path), code);
-        EXPECT_EQ(code, 0);
-        ASSERT_EQ(withLines.compare(0, messages.size(), messages), 0);
+        std::vector<std::string> withBody = dump;
+        withBody.insert(withBody.end(), {"-b", std::to_string(index), path});
+        ProgramResult withLines = runProgram(withBody, "");
+        EXPECT_EQ(withLines.exitCode, 0);
+        ASSERT_EQ(withLines.out.compare(0, messages.out.size(), messages.out), 0);
         std::string lines =
             fileText(regressionDir + c.name + ".b" + std::to_string(index) + ".dump");
         ASSERT_FALSE(lines.empty());
-        EXPECT_TRUE(sameLines(lines, withLines.substr(messages.size())));
+        EXPECT_TRUE(sameLines(lines, withLines.out.substr(messages.out.size())));
     }
     ::unlink(generated.c_str());
 }
