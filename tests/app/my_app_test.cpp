@@ -13,11 +13,27 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cstdlib>
 #include <cstring>
+#include <ctime>
+#include <iomanip>
+#include <regex>
+#include <sstream>
 
 namespace {
 
 using mail_test::MailApp;
+
+// The days from one date in the compiler's form "Mmm dd yyyy" to another.
+long daysBetween(const std::string& from, const std::string& to) {
+    const auto dayNumber = [](const std::string& date) {
+        std::tm day{};
+        std::istringstream(date) >> std::get_time(&day, "%b %d %Y");
+        day.tm_hour = 12;
+        return static_cast<long>(std::mktime(&day) / (24 * 60 * 60));
+    };
+    return dayNumber(to) - dayNumber(from);
+}
 
 TEST(MyAppTest, MenuBarAndStatusLine) {
     MailApp m;
@@ -128,15 +144,21 @@ TEST(MyAppTest, AboutBoxHasAYesButtonAndTheBuildDate) {
     m.screen->pushAction([&] { shown = m.screen->rectText(20, 7, 40, 9); });
     m.screen->pushKey(kbEsc);
     m.run();
-    // "Mmm dd yyyy" as the compiler gives the date, centred on the third line.
-    const std::string date = __DATE__;
+    // "Mmm dd yyyy" as the compiler gives the date of the program's build: the day this test
+    // was compiled, or the day next to it when the build ran across midnight.
+    const std::string text = aboutText();
+    const std::regex form(
+        "Wrenquill\ncompiled on\n"
+        "(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 123][0-9] 20[0-9]{2}");
+    EXPECT_TRUE(std::regex_match(text, form)) << text;
+    const std::string date = text.substr(text.rfind('\n') + 1);
+    EXPECT_LE(std::abs(daysBetween(date, __DATE__)), 1) << date;
     EXPECT_NE(shown.find("Information"), std::string::npos) << shown;
     EXPECT_NE(shown.find("Wrenquill"), std::string::npos) << shown;
     EXPECT_NE(shown.find("compiled on"), std::string::npos) << shown;
     EXPECT_NE(shown.find(date), std::string::npos) << shown;
     EXPECT_NE(shown.find("Yes"), std::string::npos) << shown;
     EXPECT_EQ(shown.find("OK"), std::string::npos) << shown;
-    EXPECT_EQ(std::string(aboutText()), "Wrenquill\ncompiled on\n" + date);
     // Esc closed it and left nothing behind.
     EXPECT_EQ(m.windows().size(), 0u);
     EXPECT_EQ(m.row(10).find("Information"), std::string::npos);
