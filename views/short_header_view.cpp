@@ -65,16 +65,13 @@ void TShortHeaderView::draw() {
     TDrawBuffer b;
     for (int y = 0; y < size.y; ++y) {
         b.moveChar(0, ' ', color, size.x);
+        // Cut in cells at the view's edge, never inside a character.
         if (y == 0) {
-            b.moveStr(0, std::string_view(position).substr(0, static_cast<std::size_t>(size.x)),
-                      color);
+            b.moveStr(0, position, color, size.x);
         } else if (y < rows && any) {
             const Row& row = labelled[y - 1];
-            b.moveStr(0, row.label, color);
-            if (size.x > valueColumn) {
-                b.moveStr(valueColumn, row.value.substr(0, static_cast<std::size_t>(size.x)),
-                          color);
-            }
+            b.moveStr(0, row.label, color, size.x);
+            b.moveStr(valueColumn, row.value, color, size.x - valueColumn);
         }
         writeLine(0, y, size.x, 1, b);
     }

@@ -40,6 +40,22 @@ TEST(ShownTextTest, UTF8InTheHeaderStrip) {
     EXPECT_EQ(cells(o.m, 13, 1, 24), "Subj: 日本語のメール    ");
 }
 
+TEST(ShownTextTest, TheHeaderStripCutsItsValuesInCells) {
+    // Two-byte letters well past the strip's width, and a wide character at its right edge.
+    std::string accents;
+    for (int i = 0; i < 80; ++i) {
+        accents += "é";
+    }
+    OpenedMailbox o(
+        mailMessage({"From: " + std::string(71, 'a') + "語", "Subject: " + accents}, {"x"}));
+    std::string shown;
+    for (int i = 0; i < 72; ++i) {
+        shown += "é";
+    }
+    EXPECT_EQ(cells(o.m, 13, 1, 78), "Subj: " + shown);
+    EXPECT_EQ(cells(o.m, 11, 1, 78), "From: " + std::string(71, 'a') + " ");
+}
+
 TEST(ShownTextTest, TheBodyScrollsByCells) {
     OpenedMailbox o(utf8Mailbox());
     EXPECT_EQ(cells(o.m, 14, 1, 16), "Grüße aus Köln  ");
