@@ -84,6 +84,31 @@ TEST(HeaderWindowTest, FollowsTheOverviewAndStartsAtTheTopAgain) {
     EXPECT_EQ(o.mailbox->messageAt(0).loadedHeaderLines(), nullptr);
 }
 
+TEST(HeaderWindowTest, AnotherMessageStartsAtItsFirstLineAndColumn) {
+    // Two headers, each longer and wider than the view.
+    std::vector<std::string> first = {"Subject: A"};
+    std::vector<std::string> second = {"Subject: B"};
+    for (int i = 1; i <= 8; ++i) {
+        first.push_back("X-First-" + std::to_string(i) + ": " + longHeaderLine);
+        second.push_back("X-Second-" + std::to_string(i) + ": " + longHeaderLine);
+    }
+    OpenedMailbox o(mailMessage(first, {"body"}) + mailMessage(second, {"body"}));
+    o.m.keys({kbAltH, kbDown, kbDown, kbRight});
+    THeadView* view = o.header()->headView;
+    ASSERT_EQ(view->delta, (TPoint{1, 2}));
+    // Moved by its own key.
+    o.m.keys({kbCtrlRight});
+    EXPECT_EQ(view->delta, (TPoint{0, 0}));
+    EXPECT_EQ(headerRow(o.m, 0), padded("Subject: B"));
+    o.m.keys({kbDown, kbRight, kbRight});
+    ASSERT_EQ(view->delta, (TPoint{2, 1}));
+    // Moved by the message window's notice.
+    o.m.keys({kbAltV, kbCtrlLeft, kbAltH});
+    EXPECT_EQ(view->current, 0);
+    EXPECT_EQ(view->delta, (TPoint{0, 0}));
+    EXPECT_EQ(headerRow(o.m, 0), padded("Subject: A"));
+}
+
 TEST(HeaderWindowTest, CtrlLeftAndCtrlRightStepAndStopAtTheEnds) {
     OpenedMailbox o(twoHeaders());
     o.m.keys({kbAltH, kbCtrlLeft});

@@ -146,6 +146,35 @@ TEST(MessageWindowTest, CtrlRightAndCtrlLeftStepThroughTheMessages) {
     EXPECT_EQ(o.recorder->notices, (std::vector<std::int32_t>{1, 2, 1, 0}));
 }
 
+// Two messages, each longer and wider than the body view.
+std::string twoLongMessages() {
+    std::vector<std::string> first;
+    std::vector<std::string> second;
+    for (int i = 1; i <= 40; ++i) {
+        first.push_back("first " + std::to_string(i) + " " + longLine());
+        second.push_back("second " + std::to_string(i) + " " + longLine());
+    }
+    return mailMessage({"Subject: A"}, first) + mailMessage({"Subject: B"}, second);
+}
+
+TEST(MessageWindowTest, AnotherMessageStartsAtItsFirstLineAndColumn) {
+    OpenedMailbox o(twoLongMessages());
+    TBodyView* body = o.message()->body;
+    o.m.keys({kbPgDn, kbRight, kbRight});
+    ASSERT_EQ(body->delta, (TPoint{2, 8}));
+    // Moved by its own key.
+    o.m.keys({kbCtrlRight});
+    EXPECT_EQ(body->delta, (TPoint{0, 0}));
+    EXPECT_EQ(bodyRow(o.m, 0), ("second 1 " + longLine()).substr(0, 78));
+    o.m.keys({kbPgDn, kbRight});
+    ASSERT_EQ(body->delta, (TPoint{1, 8}));
+    // Moved by the overview's notice.
+    o.m.keys({kbF6, kbUp});
+    EXPECT_EQ(body->current, 0);
+    EXPECT_EQ(body->delta, (TPoint{0, 0}));
+    EXPECT_EQ(bodyRow(o.m, 0), ("first 1 " + longLine()).substr(0, 78));
+}
+
 TEST(MessageWindowTest, CtrlLeftOnTheFirstAndCtrlRightOnTheLastMoveNothing) {
     OpenedMailbox o;
     TBodyView* body = o.message()->body;
