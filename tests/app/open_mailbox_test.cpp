@@ -123,6 +123,22 @@ TEST_F(OpenMailboxTest, AMailboxOpensInTwoWindows) {
     EXPECT_EQ(std::filesystem::current_path().string(), elsewhere.path());
 }
 
+TEST_F(OpenMailboxTest, AFileChosenInTheListOpens) {
+    MailApp m;
+    // Space on an entry of the list (EMPTY.ELM, inbox.elm, OTHER.ELM) ends the dialog with OK,
+    // as a double click does, not with the Open command.
+    m.screen->pushKey(kbF3);
+    m.screen->pushKey(kbTab);
+    m.screen->pushKey(kbDown);
+    m.screen->pushKey(' ');
+    m.run();
+    const auto windows = m.windows();
+    ASSERT_EQ(windows.size(), 2u);
+    EXPECT_NE(dynamic_cast<TMsgWindow*>(windows[0]), nullptr);
+    EXPECT_EQ(dynamic_cast<TWindow*>(windows[0])->title, dir.path() + "/inbox.elm");
+    EXPECT_EQ(std::filesystem::current_path().string(), elsewhere.path());
+}
+
 TEST_F(OpenMailboxTest, AFileWithoutMessagesIsAnInvalidMailboxFile) {
     MailApp m;
     std::string box;
