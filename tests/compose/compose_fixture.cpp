@@ -1,14 +1,17 @@
 #include "compose_fixture.h"
 
 #include "compose/outgoing_file.h"
+#include "compose/send_mail.h"
 #include "compose/trailer.h"
 #include "tv/dialog.h"
+#include "tv/keys.h"
 #include "tv/platform/program_runner.h"
 #include "tv/static_text.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
+#include <iostream>
 #include <ostream>
 #include <sys/stat.h>
 
@@ -83,6 +86,27 @@ void ComposeTest::useLoggingEditor() {
 void ComposeTest::answerBox(std::uint16_t key) {
     app->screen.pushAction([this] { boxes.push_back(topBox()); });
     app->screen.pushKey(key);
+}
+
+void ComposeTest::fillInSendMail(const std::string& to, const std::string& subject) {
+    app->screen.pushText(to);
+    app->screen.pushKey(kbTab);
+    app->screen.pushText(subject);
+    app->screen.pushKey(kbEnter);
+}
+
+int ComposeTest::sendLunchShowing(const std::vector<ShownBox>& expected,
+                                  const std::vector<std::uint16_t>& answers) {
+    fillInSendMail("bob@example.org", "Lunch");
+    for (std::uint16_t key : answers)
+        answerBox(key);
+    sendMail(*app);
+    if (boxes != expected) {
+        for (const ShownBox& box : boxes)
+            std::cerr << "shown: " << box.title << ": " << box.text << "\n";
+        return 1;
+    }
+    return scriptUsed() ? 0 : 2;
 }
 
 std::vector<std::string> ComposeTest::sentNames() const {

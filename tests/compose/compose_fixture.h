@@ -52,6 +52,13 @@ protected:
     // The boxes shown so far.
     std::vector<ShownBox> boxes;
 
+    // Fills in the Send mail dialog when it comes up and presses Enter.
+    void fillInSendMail(const std::string& to, const std::string& subject);
+    // Sends "Lunch" to bob@example.org, answering the boxes that come up with `answers`. For a
+    // child to return: 0 when the boxes shown were `expected` and every answer was used.
+    int sendLunchShowing(const std::vector<ShownBox>& expected,
+                         const std::vector<std::uint16_t>& answers);
+
     std::string sendPath() const { return dir.path() + "/sent/"; }
     std::string sent(const std::string& name) const { return dir.read("sent/" + name); }
     bool sentExists(const std::string& name) const { return dir.exists("sent/" + name); }

@@ -2,14 +2,12 @@
 // as a full disk would. The program ignores the limit's signal, so a write just fails; then the
 // composition says so and sends nothing, and what was written stays.
 #include "../app/child_process.h"
-#include "compose/send_mail.h"
 #include "compose_fixture.h"
 #include "tv/keys.h"
 
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <iostream>
 #include <string>
 #include <sys/resource.h>
 #include <vector>
@@ -23,8 +21,8 @@ class FullDiskTest : public ComposeTest {
 protected:
     FullDiskTest() { useLoggingEditor(); }
 
-    // Composes one message to bob@example.org in a child whose files may grow to `limit`
-    // bytes. 0 when the boxes shown were the expected ones.
+    // Sends Lunch to Bob in a child whose files may grow to `limit` bytes. 0 when the boxes
+    // shown were the expected ones.
     int composeInChild(rlim_t limit, const std::vector<ShownBox>& expected,
                        const std::vector<std::uint16_t>& answers) {
         return runInChild(
@@ -33,19 +31,7 @@ protected:
                 const rlimit fileSize{limit, limit};
                 if (::setrlimit(RLIMIT_FSIZE, &fileSize) != 0)
                     return 3;
-                app->screen.pushText("bob@example.org");
-                app->screen.pushKey(kbTab);
-                app->screen.pushText("Lunch");
-                app->screen.pushKey(kbEnter);
-                for (std::uint16_t key : answers)
-                    answerBox(key);
-                sendMail(*app);
-                if (boxes != expected) {
-                    for (const ShownBox& box : boxes)
-                        std::cerr << "shown: " << box.title << ": " << box.text << "\n";
-                    return 1;
-                }
-                return scriptUsed() ? 0 : 2;
+                return sendLunchShowing(expected, answers);
             },
             30);
     }

@@ -1,13 +1,11 @@
 // Files and directories that may not be written. CI runs as root, for whom permissions do not
 // bite, so every check runs in a child that dropped to an unprivileged uid.
 #include "../app/child_process.h"
-#include "compose/send_mail.h"
 #include "compose_fixture.h"
 #include "tv/keys.h"
 
 #include <gtest/gtest.h>
 
-#include <iostream>
 #include <string>
 #include <sys/stat.h>
 #include <vector>
@@ -25,25 +23,11 @@ protected:
         dir.write("sent/distrib.x", earlierScript);
     }
 
-    // Composes one message to bob@example.org in the child and compares the boxes shown.
-    // 0 when they were the expected ones.
+    // Sends Lunch to Bob in the unprivileged child. 0 when the boxes shown were the expected
+    // ones.
     int composeInChild(const std::vector<ShownBox>& expected,
                        const std::vector<std::uint16_t>& answers) {
-        return runUnprivileged([&] {
-            app->screen.pushText("bob@example.org");
-            app->screen.pushKey(kbTab);
-            app->screen.pushText("Lunch");
-            app->screen.pushKey(kbEnter);
-            for (std::uint16_t key : answers)
-                answerBox(key);
-            sendMail(*app);
-            if (boxes != expected) {
-                for (const ShownBox& box : boxes)
-                    std::cerr << "shown: " << box.title << ": " << box.text << "\n";
-                return 1;
-            }
-            return scriptUsed() ? 0 : 2;
-        });
+        return runUnprivileged([&] { return sendLunchShowing(expected, answers); });
     }
     void expectEarlierFilesKept() {
         EXPECT_EQ(sent("ANN.001"), earlierFile);

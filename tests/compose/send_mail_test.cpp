@@ -27,13 +27,6 @@ protected:
         addAlias("SendTeam", "bob@example.org, carol@example.org");
     }
 
-    // Fills in the dialog and presses Enter.
-    void fillIn(const std::string& to, const std::string& subject) {
-        app->screen.pushText(to);
-        app->screen.pushKey(kbTab);
-        app->screen.pushText(subject);
-        app->screen.pushKey(kbEnter);
-    }
     std::string script() const { return sent("distrib.x"); }
 
     // Runs code while the dialog is up, then cancels it.
@@ -174,7 +167,7 @@ TEST_F(SendMailTest, PresetsAreCutToFiftySevenAndFiftyEight) {
 
 TEST_F(SendMailTest, ANewMessageIsWrittenEditedAndQueued) {
     useLoggingEditor();
-    fillIn("Bob Example <bob@example.org>", "Lunch on Friday");
+    fillInSendMail("Bob Example <bob@example.org>", "Lunch on Friday");
     sendMail(*app);
     EXPECT_EQ(sent("ANN.001"), "Subject: Lunch on Friday\r\n\r\nBody line.\r\n" + trailer);
     EXPECT_EQ(script(), "mail bob@example.org <ANN.001\r\n");
@@ -186,14 +179,14 @@ TEST_F(SendMailTest, ANewMessageIsWrittenEditedAndQueued) {
 TEST_F(SendMailTest, WithMultiuserTheNoteNamesTheWriter) {
     useLoggingEditor();
     settings.MULTIUSER = true;
-    fillIn("bob@example.org", "Lunch");
+    fillInSendMail("bob@example.org", "Lunch");
     sendMail(*app);
     EXPECT_EQ(sent("ANN.001"), "Subject: Lunch\r\n\r\n" + note + "Body line.\r\n" + trailer);
 }
 
 TEST_F(SendMailTest, TheEditorFindsOnlyTheSubjectLineWithoutMultiuser) {
     useEditor("cp \"$1\" \"$LOG\"");
-    fillIn("bob@example.org", "");
+    fillInSendMail("bob@example.org", "");
     sendMail(*app);
     EXPECT_EQ(editorLog(), "Subject: \r\n\r\n");
     EXPECT_EQ(sent("ANN.001"), "Subject: \r\n\r\n" + trailer);
@@ -201,9 +194,9 @@ TEST_F(SendMailTest, TheEditorFindsOnlyTheSubjectLineWithoutMultiuser) {
 
 TEST_F(SendMailTest, AnAliasIsSentToItsAddressVerbatim) {
     useLoggingEditor();
-    fillIn("SendBob", "x");
+    fillInSendMail("SendBob", "x");
     sendMail(*app);
-    fillIn("SendTeam", "y");
+    fillInSendMail("SendTeam", "y");
     sendMail(*app);
     EXPECT_EQ(script(), "mail bob@example.org <ANN.001\r\n"
                         "mail bob@example.org, carol@example.org <ANN.002\r\n");
@@ -214,7 +207,7 @@ TEST_F(SendMailTest, ARecipientWithoutUsableAddressCreatesNothing) {
     for (const char* to : {"", "nobody", "bob@", "@example.org", "sendbob", "a@b;rm -rf ~",
                            "x@y$(id)", "-Sx=y@z", "a@b`id`", "\"a|b\"@c", "a@b&c"}) {
         boxes.clear();
-        fillIn(to, "x");
+        fillInSendMail(to, "x");
         answerBox(kbEnter);
         sendMail(*app);
         EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Error", "Invalid address."}})) << to;
@@ -222,7 +215,7 @@ TEST_F(SendMailTest, ARecipientWithoutUsableAddressCreatesNothing) {
     EXPECT_TRUE(sentNames().empty());
     EXPECT_TRUE(app->screen.programsRun.empty());
     // No number was used up.
-    fillIn("bob@example.org", "x");
+    fillInSendMail("bob@example.org", "x");
     sendMail(*app);
     EXPECT_TRUE(sentExists("ANN.001"));
 }
@@ -240,7 +233,7 @@ TEST_F(SendMailTest, CancellingCreatesNothingAndUsesNoNumber) {
     sendMail(*app);
     EXPECT_TRUE(sentNames().empty());
     EXPECT_TRUE(app->screen.programsRun.empty());
-    fillIn("bob@example.org", "x");
+    fillInSendMail("bob@example.org", "x");
     sendMail(*app);
     EXPECT_EQ(sentNames(), (std::vector<std::string>{"ANN.001", "distrib.x"}));
 }
@@ -248,7 +241,7 @@ TEST_F(SendMailTest, CancellingCreatesNothingAndUsesNoNumber) {
 TEST_F(SendMailTest, NoFreeNameGivesTooManyMails) {
     useLoggingEditor();
     setSetting(settings.SENDPATH, dir.path() + "/missing/");
-    fillIn("bob@example.org", "x");
+    fillInSendMail("bob@example.org", "x");
     answerBox(kbEnter);
     sendMail(*app);
     EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Error", "Too many mails."}}));
