@@ -1,5 +1,6 @@
 #include "views/body_view.h"
 
+#include "compose/message_text.h"
 #include "compose/reply.h"
 #include "mailbox/messages_collection.h"
 #include "views/mail_commands.h"
@@ -10,19 +11,6 @@ namespace {
 
 // Colours: 1 ordinary lines (the window's scroller text), 2 quoted lines (its frame icons).
 const TPalette bodyPalette("\x06\x03");
-
-// Body line k as loaded, or null when it is not (memory ran out).
-const BodyLine* loadedLine(const MessageInfo& info, std::int32_t k) {
-    const std::vector<BodyLine>* lines = info.loadedBodyLines();
-    if (lines == nullptr) {
-        return nullptr;
-    }
-    const std::int64_t at = static_cast<std::int64_t>(k) - info.firstLoadedLine();
-    if (at < 0 || at >= static_cast<std::int64_t>(lines->size())) {
-        return nullptr;
-    }
-    return &(*lines)[static_cast<std::size_t>(at)];
-}
 
 } // namespace
 
@@ -64,7 +52,7 @@ void TBodyView::draw() {
     for (int row = 0; row < size.y; ++row) {
         const std::int32_t k = delta.y + row;
         if (k < info.bodyLineCount()) {
-            const BodyLine* line = loadedLine(info, k);
+            const BodyLine* line = loadedBodyLine(info, k);
             const std::uint8_t color = line != nullptr && line->quoted ? quoted : normal;
             b.moveChar(0, ' ', color, size.x);
             const std::string_view text =

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "compose/message_text.h"
 #include "tv/scroller.h"
 #include "views/messages_collection_user.h"
 
@@ -38,6 +39,3 @@ private:
     WindowKind kind_;
     bool mustReload_ = true;
 };
-
-// What a view shows on every row that has a line when memory ran out while loading it.
-inline constexpr std::string_view outOfMemoryLine = "--- out of memory ---";
