@@ -1,12 +1,13 @@
 #pragma once
 
 // The program's real application on the memory screen, and mailbox files written for a test.
-// Header-only, so that the app and the views tests share it.
+// Header-only, so that the app and the views tests share it; both link the framework tests'
+// harness (tests/tv/app_harness.cpp) for its fresh command set.
 
 #include "app/my_app.h"
 #include "app/open_mailbox.h"
+#include "tests/tv/app_harness.h"
 #include "tv/background.h"
-#include "tv/command_set.h"
 #include "tv/desktop.h"
 #include "tv/platform/memory_platform.h"
 #include "tv/view.h"
@@ -23,17 +24,6 @@
 #include <vector>
 
 namespace mail_test {
-
-// The framework's command set as a fresh program starts with it.
-inline void resetCommands() {
-    TCommandSet all;
-    all.setAll(true);
-    for (std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) {
-        all.disableCmd(c);
-    }
-    TView::setCommands(all);
-    TView::commandSetChanged = false;
-}
 
 // The real application, which can also keep (and keep to itself) the commands that reach it.
 class RecordingApp : public TMyApp {
@@ -58,14 +48,14 @@ public:
 class MailApp {
 public:
     explicit MailApp(int columns = 80, int rows = 25) {
-        resetCommands();
+        resetCommandSet();
         auto platform = std::make_unique<MemoryPlatform>(columns, rows);
         screen = platform.get();
         app = std::make_unique<RecordingApp>(std::move(platform));
     }
     ~MailApp() {
         app.reset();
-        resetCommands();
+        resetCommandSet();
     }
     MailApp(const MailApp&) = delete;
     MailApp& operator=(const MailApp&) = delete;
