@@ -15,6 +15,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <sys/resource.h>
 #include <vector>
 
@@ -106,9 +107,9 @@ TEST(FreeMemoryTest, FollowsMemoryTakenAndGivenBackUnderALimit) {
             if (before > room + (64ull << 20))
                 return 12;
             constexpr std::size_t chunk = 64u << 20;
-            std::vector<char>* taken = new std::vector<char>(chunk, 'x');
+            auto taken = std::make_unique<std::vector<char>>(chunk, 'x');
             const std::uint64_t during = totalFreeMemory();
-            delete taken;
+            taken.reset();
             const std::uint64_t after = totalFreeMemory();
             const auto near = [](std::uint64_t a, std::uint64_t b) {
                 const std::uint64_t slack = 2u << 20;
