@@ -18,10 +18,6 @@ std::string headerRow(const MailApp& m, int row) {
     return m.screen->rowText(2 + row, 1, 78);
 }
 
-std::string padded(const std::string& text) {
-    return text + std::string(78 - text.size(), ' ');
-}
-
 const std::string longHeaderLine = "X-Long: " + std::string(90, 'h') + "END";
 
 std::string twoHeaders() {

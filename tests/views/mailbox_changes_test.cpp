@@ -35,10 +35,6 @@ std::string threeSubjects() {
            mailMessage({"Subject: C"}, {"c one", "c two"});
 }
 
-std::string padded(const std::string& text) {
-    return text + std::string(78 - text.size(), ' ');
-}
-
 class MailboxChangesTest : public ::testing::Test {
 protected:
     MailboxChangesTest() : bytes(threeSubjects()), o(bytes) {}

@@ -25,6 +25,11 @@ using mail_test::MailApp;
 using mail_test::mailMessage;
 using mail_test::TestFile;
 
+// An ASCII text padded with blanks to the 78 columns inside a full-width window.
+inline std::string padded(const std::string& text) {
+    return text + std::string(78 - text.size(), ' ');
+}
+
 // A body line of 100 characters: "0123456789" ten times.
 inline std::string longLine() {
     std::string line;

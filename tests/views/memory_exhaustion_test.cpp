@@ -33,10 +33,6 @@ using namespace views_test;
 
 const std::string oom = "--- out of memory ---";
 
-std::string padded(const std::string& text) {
-    return text + std::string(78 - text.size(), ' ');
-}
-
 // The address space that the process takes now, in bytes.
 rlim_t addressSpaceInUse() {
     std::ifstream statm("/proc/self/statm");

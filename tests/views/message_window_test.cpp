@@ -23,10 +23,6 @@ std::string bodyRow(const MailApp& m, int row) {
     return m.screen->rowText(14 + row, 1, 78);
 }
 
-std::string padded(const std::string& text, std::size_t width = 78) {
-    return text + std::string(width - text.size(), ' ');
-}
-
 TEST(MessageWindowTest, TheHeaderStrip) {
     OpenedMailbox o;
     EXPECT_EQ(o.m.screen->rowText(9, 1, 78), padded("Expired Priority Message: 1/3"));
