@@ -42,14 +42,12 @@ void appendTo(const std::string& path, TMessagesCollection& collection, std::int
 
 // Both commands run the same steps; only the dialog's title and the writer differ.
 void save(TMessagesCollection& collection, std::int32_t index, SaveForm form) {
+    if (TProgram::deskTop == nullptr)
+        return;
     const char* title = form == SaveForm::plain ? "Save message" : "Save quoted";
     auto dialog = std::make_unique<TFileDialog>("*.TXT", title, "Select a text file", fdOKButton,
                                                 saveHistory);
-    TGroup* host = TProgram::deskTop != nullptr ? static_cast<TGroup*>(TProgram::deskTop)
-                                                : static_cast<TGroup*>(TProgram::application);
-    if (host == nullptr)
-        return;
-    const std::uint16_t result = host->execView(dialog.get());
+    const std::uint16_t result = TProgram::deskTop->execView(dialog.get());
     if (!fileChosen(result))
         return;
     const std::string name = dialog->getFileName();
