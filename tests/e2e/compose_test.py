@@ -14,13 +14,13 @@ import datetime
 import os
 import shutil
 import sys
-import tempfile
 import time
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
+from installation import Installation  # noqa: E402
 from tmux_session import TerminalChecks, TmuxSession  # noqa: E402
 
 PROGRAM = None
@@ -59,48 +59,16 @@ def wait_for_file(path, predicate, timeout=20.0):
         time.sleep(0.05)
 
 
-class Installation:
-    """A program, its configuration, a mailbox and a send directory in a directory of its own."""
-
-    def __init__(self, editor, multiuser=True, pre='-a "two words"', post="+end"):
-        self.root = os.path.realpath(tempfile.mkdtemp(prefix="wq-compose-"))
-        self.received = os.path.join(self.root, "received") + "/"
-        self.send = os.path.join(self.root, "sent") + "/"
-        os.mkdir(self.received)
-        os.mkdir(self.send)
-        shutil.copy(os.path.join(EXPECTED, "INBOX.ELM"), self.received)
-        self.program = os.path.join(self.root, "wrenquill")
-        shutil.copy(PROGRAM, self.program)
-        self.editor = editor
-        lines = ["MULTIUSER=%d" % (1 if multiuser else 0), "USER=Ann Example", "MAILS=ANN",
-                 "SIGN=Ann Example", "SIGN=ann@example.com", "RECPATH=" + self.received,
-                 "SENDPATH=" + self.send, "EDITOR=" + editor, "EDITORPRE=" + pre,
-                 "EDITORPOST=" + post, "ALIAS=Bob=bob@example.org"]
-        with open(self.program + ".CFG", "wb") as f:
-            f.write("\r\n".join(lines).encode() + b"\r\n")
-
-    def remove(self):
-        shutil.rmtree(self.root, ignore_errors=True)
-
-    def sent(self, name):
-        return os.path.join(self.send, name)
-
-
-def script_editor(directory):
-    path = os.path.join(directory, "editor.sh")
-    with open(path, "w") as f:
-        f.write(EDITOR)
-    os.chmod(path, 0o755)
-    return path
-
-
 class ComposeTest(unittest.TestCase, TerminalChecks):
-    def install(self, **options):
-        tools = tempfile.mkdtemp(prefix="wq-editor-")
-        self.addCleanup(shutil.rmtree, tools, True)
-        editor = options.pop("editor", None) or script_editor(tools)
-        installation = Installation(editor, **options)
+    def install(self, editor=None, multiuser=True, pre='-a "two words"', post="+end"):
+        """An installation with the mailbox INBOX.ELM and the configuration that the expected
+        files were written for."""
+        installation = Installation(PROGRAM, editor_script=EDITOR, editor=editor,
+                                    MULTIUSER="1" if multiuser else "0", USER="Ann Example",
+                                    MAILS="ANN", SIGN=["Ann Example", "ann@example.com"],
+                                    EDITORPRE=pre, EDITORPOST=post)
         self.addCleanup(installation.remove)
+        shutil.copy(os.path.join(EXPECTED, "INBOX.ELM"), installation.received)
         return installation
 
     def start(self, installation):

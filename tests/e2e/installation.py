@@ -27,8 +27,11 @@ def make_mailbox(program, path, *options):
 
 
 class Installation:
-    def __init__(self, program, editor_script=SCRIPT_EDITOR, editor=None, multiuser=False,
-                 parent=None):
+    """Keyword settings (USER="Ann", SIGN=["Ann", "ann@example.org"]) replace the tests'
+    configuration values key by key; a list gives one line for each of its values."""
+
+    def __init__(self, program, editor_script=SCRIPT_EDITOR, editor=None, parent=None,
+                 **settings):
         self.root = os.path.realpath(tempfile.mkdtemp(prefix="wq-install-", dir=parent))
         os.chmod(self.root, 0o755)
         self.received = os.path.join(self.root, "received") + "/"
@@ -41,7 +44,7 @@ class Installation:
         shutil.copy(program, self.program)
         self.editor = editor or self.write_editor(editor_script)
         self.config = self.program + ".CFG"
-        self.write_config(multiuser=multiuser)
+        self.write_config(**settings)
 
     def write_editor(self, text, name="editor.sh"):
         path = os.path.join(self.tools, name)
@@ -50,17 +53,27 @@ class Installation:
         os.chmod(path, 0o755)
         return path
 
-    def write_config(self, multiuser=False, editor=None, extra=()):
-        lines = ["MULTIUSER=%d" % (1 if multiuser else 0), "USER=Test User", "MAILS=TEST",
-                 "SIGN=Test User", "RECPATH=" + self.received, "SENDPATH=" + self.send,
-                 "EDITOR=" + (editor or self.editor), "EDITORPRE=", "EDITORPOST=",
-                 "ALIAS=Bob=bob@example.org", *extra]
+    def write_config(self, **settings):
+        values = {"MULTIUSER": "0", "USER": "Test User", "MAILS": "TEST", "SIGN": "Test User",
+                  "RECPATH": self.received, "SENDPATH": self.send, "EDITOR": self.editor,
+                  "EDITORPRE": "", "EDITORPOST": "", "ALIAS": "Bob=bob@example.org"}
+        values.update(settings)
+        lines = []
+        for key, value in values.items():
+            for item in value if isinstance(value, list) else [value]:
+                lines.append("%s=%s" % (key, item))
         with open(self.config, "wb") as f:
             f.write("\r\n".join(lines).encode() + b"\r\n")
 
     def mailbox(self, name, *options):
         path = os.path.join(self.received, name)
         make_mailbox(self.source_program, path, *options)
+        return path
+
+    def write_mailbox(self, name, data):
+        path = os.path.join(self.received, name)
+        with open(path, "wb") as f:
+            f.write(data)
         return path
 
     def give_to_nobody(self):

@@ -4,13 +4,12 @@ Usage: wrenquill_test.py <wrenquill binary> [unittest arguments]
 """
 
 import os
-import shutil
 import sys
-import tempfile
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from installation import Installation  # noqa: E402
 from tmux_session import TerminalChecks, TmuxSession  # noqa: E402
 
 PROGRAM = None
@@ -52,31 +51,6 @@ OTHER = message(["From: Dee <dee@example.org>", "Sender: dee@example.org",
                  "Subject: Other news"], ["Nothing much."])
 
 
-class Installation:
-    """The program copied into a directory of its own, with its configuration, a received
-    directory holding inbox.elm, OTHER.ELM and a file without messages, and a send
-    directory."""
-
-    def __init__(self):
-        self.root = tempfile.mkdtemp(prefix="wq-install-")
-        self.received = os.path.join(self.root, "received")
-        self.sent = os.path.join(self.root, "sent")
-        os.mkdir(self.received)
-        os.mkdir(self.sent)
-        self.program = os.path.join(self.root, "wrenquill")
-        shutil.copy2(PROGRAM, self.program)
-        with open(os.path.join(self.root, "wrenquill.CFG"), "wb") as f:
-            f.write(("MULTIUSER=0\r\nUSER=Test User\r\nRECPATH=%s/\r\nSENDPATH=%s/\r\n"
-                     % (self.received, self.sent)).encode())
-        for name, text in (("inbox.elm", INBOX), ("OTHER.ELM", OTHER), ("strange.elm", STRANGE),
-                           ("empty.elm", b"From: nobody\n\nno length here\n")):
-            with open(os.path.join(self.received, name), "wb") as f:
-                f.write(text)
-
-    def remove(self):
-        shutil.rmtree(self.root, ignore_errors=True)
-
-
 def active_frame_at(y):
     """Whether the window whose top edge is row y is the active one (double lines)."""
     return lambda screen: screen.split("\n")[y].startswith("╔")
@@ -84,8 +58,13 @@ def active_frame_at(y):
 
 class WrenquillTest(unittest.TestCase, TerminalChecks):
     def started(self, cols=80, rows=25):
-        install = Installation()
+        """The program on an installation whose received directory holds inbox.elm, OTHER.ELM,
+        strange.elm and a file without messages."""
+        install = Installation(PROGRAM)
         self.addCleanup(install.remove)
+        for name, text in (("inbox.elm", INBOX), ("OTHER.ELM", OTHER), ("strange.elm", STRANGE),
+                           ("empty.elm", b"From: nobody\n\nno length here\n")):
+            install.write_mailbox(name, text)
         session = TmuxSession([install.program], cols=cols, rows=rows)
         self.addCleanup(session.kill)
         session.start()
@@ -116,7 +95,7 @@ class WrenquillTest(unittest.TestCase, TerminalChecks):
         # The overview on rows 1 to 7, the message window below and in front.
         screen = session.wait_for("Message: 1/3", what="the message window")
         lines = screen.split("\n")
-        self.assertIn(self.install.received + "/inbox.elm", lines[1])
+        self.assertIn(self.install.received + "inbox.elm", lines[1])
         self.assertTrue(lines[1].startswith("┌"), lines[1])
         self.assertTrue(lines[8].startswith("╔"), lines[8])
         self.assertIn("ann@exam│Ann Smith <ann@examp│Lunch on Friday", lines[2])
