@@ -57,22 +57,20 @@ write_strange_mailbox() {
 }
 
 received="$demo/received"
-if [ -x build/tools/make-mailbox ]; then
-    [ -e "$received/INBOX.ELM" ] ||
-        build/tools/make-mailbox --seed 1 --messages 2000 --max-body-lines 300 \
-            --attachments-per-10000 20 --attachment-lines 500 5000 "$received/INBOX.ELM"
-    if [ ! -e "$received/BIG.ELM" ]; then
-        build/tools/make-mailbox --seed 3 --messages 5 --max-body-lines 60 "$received/BIG.ELM"
-        long=$(mktemp)
-        build/tools/make-mailbox --seed 4 --messages 1 --attachments-per-10000 10000 \
-            --attachment-lines 100000 100000 "$long"
-        cat "$long" >> "$received/BIG.ELM"
-        rm -f "$long"
-    fi
-    [ -e "$received/lists.elm" ] ||
-        build/tools/make-mailbox --seed 2 --messages 12 --max-body-lines 60 --lf \
-            "$received/lists.elm"
+make_mailbox=build/tools/make-mailbox
+[ -e "$received/INBOX.ELM" ] ||
+    "$make_mailbox" --seed 1 --messages 2000 --max-body-lines 300 \
+        --attachments-per-10000 20 --attachment-lines 500 5000 "$received/INBOX.ELM"
+if [ ! -e "$received/BIG.ELM" ]; then
+    "$make_mailbox" --seed 3 --messages 5 --max-body-lines 60 "$received/BIG.ELM"
+    long=$(mktemp)
+    "$make_mailbox" --seed 4 --messages 1 --attachments-per-10000 10000 \
+        --attachment-lines 100000 100000 "$long"
+    cat "$long" >> "$received/BIG.ELM"
+    rm -f "$long"
 fi
+[ -e "$received/lists.elm" ] ||
+    "$make_mailbox" --seed 2 --messages 12 --max-body-lines 60 --lf "$received/lists.elm"
 [ -e "$received/STRANGE.ELM" ] || write_strange_mailbox "$received/STRANGE.ELM"
 
 exec "$demo/wrenquill"
