@@ -245,6 +245,33 @@ TEST(ScanTest, LaterContentLengthOfTheSameHeaderWins) {
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
 }
 
+// The number is read from the field's text with its continuation lines: a field folded right
+// after its colon gets its blank from the continuation.
+TEST(ScanTest, FoldedContentLengthIsReadFromTheWholeField) {
+    struct Case {
+        const char* field;
+        std::int32_t messages;
+        std::int32_t bodyLines; // of the one message, when there is one
+    };
+    const Case cases[] = {
+        {"Content-Length:\n 3\n", 1, 1},    // "Content-Length: 3"
+        {"Content-Length:\n  3\n", 1, 1},   // "Content-Length:  3": blanks before the number
+        {"Content-Length:\n\t3\n", 0, 0},   // "Content-Length:\t3" lacks the blank
+        {"Content-Length: 3\n 50\n", 1, 1}, // "Content-Length: 3 50": the number ends at the blank
+        {"Content-Length:\n 50\n", 1, 2},   // the whole body and the lines after it
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        TempMailbox file(std::string("From: x\n") + c.field + "\nab\ncd\n");
+        TMessagesCollection messages(file.path());
+        ASSERT_EQ(messages.messageCount(), c.messages);
+        if (c.messages == 1) {
+            EXPECT_EQ(messages.messageAt(0).headerLineCount(), 3);
+            EXPECT_EQ(messages.messageAt(0).bodyLineCount(), c.bodyLines);
+        }
+    }
+}
+
 TEST(ScanTest, ContentLengthPrefixIsExact) {
     TempMailbox file("From: x\ncontent-length: 5\nContent-Length:5\n\nhello\n");
     TMessagesCollection messages(file.path());
