@@ -3,17 +3,18 @@
 
 #include "app/configuration.h"
 #include "fuzz_check.h"
-#include "scratch_directory.h"
+#include "tests/app/temp_dir.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
-const ScratchDirectory& scratch() {
-    static const ScratchDirectory directory;
+const TempDir& scratch() {
+    static const TempDir directory;
     return directory;
 }
 
@@ -49,9 +50,7 @@ void requireSound(const Settings& s) {
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (!scratch().write("prog.CFG", data, size)) {
-        return 0;
-    }
+    scratch().write("prog.CFG", std::string_view(reinterpret_cast<const char*>(data), size));
     Settings settings;
     std::size_t aliases = 0;
     const bool found = loadConfiguration(
