@@ -12,8 +12,9 @@ bash scripts/build-fuzz.sh
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    for seeds in fuzz/corpus/*/; do
-        targets+=("$(basename "$seeds")")
+    # The build lists each target's seed directories beside it.
+    for seeds in build-fuzz/fuzz/*.seeds; do
+        targets+=("$(basename "$seeds" .seeds)")
     done
 fi
 mkdir -p build-fuzz/artifacts build-fuzz/logs
@@ -21,12 +22,13 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_target() {
-    local target=$1 seconds=$2
+    local target=$1 seconds=$2 seeds
+    mapfile -t seeds <"build-fuzz/fuzz/$target.seeds"
     mkdir -p "build-fuzz/corpus/$target"
     "build-fuzz/fuzz/$target" -seed=0 -max_total_time="$seconds" -timeout=30 \
         -rss_limit_mb=2048 -print_final_stats=1 \
         -artifact_prefix="build-fuzz/artifacts/$target-" \
-        "build-fuzz/corpus/$target" "fuzz/corpus/$target" >"build-fuzz/logs/$target.log" 2>&1
+        "build-fuzz/corpus/$target" "${seeds[@]}" >"build-fuzz/logs/$target.log" 2>&1
 }
 export -f run_target
 

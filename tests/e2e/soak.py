@@ -24,7 +24,7 @@ sys.path.insert(0, HERE)
 from installation import Installation  # noqa: E402
 from tmux_session import TerminalChecks, TmuxSession  # noqa: E402
 
-STRANGE = os.path.join(HERE, "..", "..", "fuzz", "corpus", "views-fuzz", "strange.ELM")
+STRANGE = os.path.join(HERE, "..", "..", "fuzz", "corpus", "mailboxes", "strange.ELM")
 MAILBOXES = ["INBOX.ELM", "BIG.ELM", "STRANGE.ELM"]
 
 # Runs the program again each time it ends, until the stop file exists; notes each status.
