@@ -14,6 +14,8 @@ from tmux_session import TerminalChecks, TmuxSession  # noqa: E402
 PROBE = None
 FIRST_LOG_ROW = 7
 TITLE = "PROBE READY 80x25 COLOURS 16"
+# What a shell wrote on its screen before the probe started.
+SHELL_LINE = "THE SHELL WROTE THIS"
 
 # The 256 bytes as the probe shows them, 64 a row: every control byte as its PC glyph.
 GLYPH_ROWS = [
@@ -375,6 +377,38 @@ class ProbeTest(unittest.TestCase, TerminalChecks):
                 os.kill(session.program_pid(), signal_number)
                 self.assertEqual(session.exit_status(), 128 + signal_number)
                 self.assert_terminal_usable(session)
+                session.kill()
+
+    def assert_shell_screen_kept(self, session):
+        """The normal screen shows what the shell wrote before the probe and nothing of the
+        probe's screen: neither its text nor its colours."""
+        rows = cell_styles(session.run_tmux("capture-pane", "-p", "-e", "-t", "main"))
+        texts = ["".join(ch for ch, _ in row).rstrip() for row in rows]
+        self.assertEqual(texts[0], SHELL_LINE, "\n".join(texts))
+        self.assertFalse([t for t in texts if "PROBE READY" in t], "\n".join(texts))
+        coloured = [y for y, row in enumerate(rows) if any(style[:2] != (None, None)
+                                                          for _, style in row)]
+        self.assertEqual(coloured, [], "rows in the probe's colours:\n" + "\n".join(texts))
+
+    def test_the_shells_screen_survives_a_taller_screen(self):
+        # The alternate screen is left at another height than it was entered at; a terminal
+        # may then carry what it showed over to the normal screen (tmux 3.3 does).
+        ends = [
+            ("quit", lambda s: s.send_keys("q"), 0),
+            ("program run", lambda s: (s.send_keys("r"),
+                                       s.wait_for_row(FIRST_LOG_ROW, "RUN STATUS 3"),
+                                       s.send_keys("q")), 0),
+            ("uncaught exception", lambda s: s.send_keys("t"), 128 + 6),
+            ("SIGTERM", lambda s: os.kill(s.program_pid(), 15), 128 + 15),
+        ]
+        for name, end, status in ends:
+            with self.subTest(end=name):
+                session = self.started("sh", "-c", 'echo "%s"; exec "$0"' % SHELL_LINE)
+                session.resize(140, 40)
+                session.wait_for_row(0, "PROBE READY 140x40 COLOURS 16")
+                end(session)
+                self.assertEqual(session.exit_status(), status)
+                self.assert_shell_screen_kept(session)
                 session.kill()
 
     def test_idle_program_uses_no_cpu(self):

@@ -22,6 +22,7 @@ namespace {
 using pty_test::PtyChild;
 
 constexpr const char* reset = "<<RESET>>";
+constexpr const char* blank = "<<BLANK>>";
 
 // The child's screen set-up: raw modes, as a full-screen program has them.
 void goRaw() {
@@ -34,7 +35,7 @@ void goRaw() {
 
 void armRaw() {
     TerminalRescue::install(STDIN_FILENO, STDOUT_FILENO, -1);
-    TerminalRescue::arm(reset);
+    TerminalRescue::arm(reset, {}, blank);
     goRaw();
 }
 
@@ -54,7 +55,7 @@ TEST(TerminalRescue, FatalSignalsRestoreTheTerminalThenTakeTheirCourse) {
         ASSERT_TRUE(child.started());
         EXPECT_EQ(child.exitCode(), 1000 + signal) << "signal " << signal;
         std::string out = child.takeOutput();
-        EXPECT_NE(out.find(std::string("READY") + reset), std::string::npos)
+        EXPECT_NE(out.find(std::string("READY") + blank + reset), std::string::npos)
             << "signal " << signal << ": " << out;
         EXPECT_TRUE(cooked(child)) << "signal " << signal;
     }
@@ -80,6 +81,8 @@ TEST(TerminalRescue, EndingSignalsDuringAProgramEndItFirstThenThisProcess) {
         const std::size_t ended = out.find("ENDED");
         ASSERT_NE(ended, std::string::npos) << name << ": the program was not ended: " << out;
         EXPECT_NE(out.find(reset, ended), std::string::npos) << name << ": " << out;
+        // The terminal then is the started program's: it is not blanked.
+        EXPECT_EQ(out.find(blank), std::string::npos) << name << ": " << out;
         EXPECT_EQ(out.find("AFTER"), std::string::npos) << name << ": the caller went on";
         EXPECT_TRUE(cooked(child)) << name;
     }
@@ -260,7 +263,7 @@ int stopAndGoOn(bool armed) {
         return 70;
     fcntl(wake[0], F_SETFL, O_NONBLOCK);
     TerminalRescue::install(STDIN_FILENO, STDOUT_FILENO, wake[1]);
-    TerminalRescue::arm(reset, resume);
+    TerminalRescue::arm(reset, resume, blank);
     goRaw();
     if (!armed)
         TerminalRescue::disarm();
@@ -279,7 +282,7 @@ TEST(TerminalRescue, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
     ASSERT_TRUE(child.started());
     EXPECT_EQ(child.exitCode(), 0);
     const std::string out = child.takeOutput();
-    EXPECT_NE(out.find(std::string("READY") + reset + "[stopped cooked]" + resume),
+    EXPECT_NE(out.find(std::string("READY") + blank + reset + "[stopped cooked]" + resume),
               std::string::npos)
         << out;
 }

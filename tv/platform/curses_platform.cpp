@@ -57,6 +57,20 @@ std::string resetBytes(bool mouse) {
     return bytes;
 }
 
+// What blanks the alternate screen before it is left. A terminal whose size changed since the
+// screen was entered may carry the lines of the alternate screen over to the normal one, in
+// place of the shell's (tmux 3.3 does); lines erased in the default colours carry nothing.
+// Without an alternate screen the program's last screen stays, as it always did.
+std::string blankBytes() {
+    const char* clear = capability("clear");
+    if (!present(capability("rmcup")) || !present(clear))
+        return {};
+    std::string bytes = "\030"; // cancels an escape sequence that a signal cut off
+    if (const char* normal = capability("sgr0"); present(normal))
+        bytes += normal;
+    return bytes + clear;
+}
+
 // What takes the screen again after a stop: the alternate screen and mouse reporting.
 std::string resumeBytes(bool mouse) {
     std::string bytes;
@@ -152,7 +166,7 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
     leaveok(stdscr, FALSE);
     startColours();
     mouse_ = mouseCapable();
-    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_));
+    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_), blankBytes());
     instanceAlive = true;
 
     TPoint size{COLS, LINES};
@@ -166,12 +180,8 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
 }
 
 CursesPlatform::~CursesPlatform() {
-    if (!suspended_) {
-        setMouse(false);
-        curs_set(1);
-        endwin();
-    }
-    TerminalRescue::disarm();
+    // The screen is left as for a program run, only for good.
+    CursesPlatform::suspend();
     TerminalRescue::restoreModes();
     delscreen(screen_);
     TerminalRescue::uninstall();
@@ -418,6 +428,9 @@ void CursesPlatform::suspend() {
     // A stop while another program has the terminal must leave its screen alone.
     TerminalRescue::disarm();
     setMouse(false);
+    // Curses clears in the screen's colours, which would carry over: the terminal does it.
+    const std::string blank = blankBytes();
+    writeAll(outputFd, blank.data(), blank.size());
     def_prog_mode();
     curs_set(1);
     endwin();
@@ -433,7 +446,7 @@ void CursesPlatform::resume() {
     followSize();
     repaintAll_ = true;
     setMouse(true);
-    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_));
+    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_), blankBytes());
 }
 
 int CursesPlatform::runProgram(const std::vector<std::string>& argv) {

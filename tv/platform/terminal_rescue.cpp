@@ -17,6 +17,18 @@ namespace {
 constexpr std::array<int, 9> fatalSignals = {SIGSEGV, SIGABRT, SIGTERM, SIGHUP, SIGBUS,
                                              SIGFPE,  SIGILL,  SIGINT,  SIGQUIT};
 
+// Bytes for the terminal, kept where a signal handler can write them without allocating.
+struct Bytes {
+    std::array<char, 512> data{};
+    std::size_t length = 0;
+
+    void set(std::string_view bytes) {
+        length = std::min(bytes.size(), data.size());
+        std::copy_n(bytes.begin(), length, data.begin());
+    }
+    void writeTo(int fd) const { writeAll(fd, data.data(), length); }
+};
+
 struct State {
     volatile std::sig_atomic_t armed = 0;
     volatile std::sig_atomic_t wakeFd = -1;
@@ -24,10 +36,9 @@ struct State {
     int outputFd = STDOUT_FILENO;
     termios consoleModes{};
     bool haveModes = false;
-    std::array<char, 512> resetBytes{};
-    std::size_t resetLength = 0;
-    std::array<char, 512> resumeBytes{};
-    std::size_t resumeLength = 0;
+    Bytes blank;
+    Bytes reset;
+    Bytes resume;
     std::array<struct sigaction, fatalSignals.size()> savedActions{};
     struct sigaction savedWinch {};
     struct sigaction savedStop {};
@@ -59,6 +70,13 @@ void onFatalSignal(int signal) {
     errno = savedErrno;
     // SA_RESETHAND has put the default action back; SA_NODEFER lets it act now.
     raise(signal);
+}
+
+// The screen is blanked and left, and the console's modes come back.
+void leaveScreen() {
+    state.blank.writeTo(state.outputFd);
+    state.reset.writeTo(state.outputFd);
+    TerminalRescue::restoreModes();
 }
 
 void onTerminate() {
@@ -109,15 +127,13 @@ void onStop(int) {
     const bool armed = state.armed != 0;
     termios screenModes{};
     const bool haveScreenModes = armed && tcgetattr(state.inputFd, &screenModes) == 0;
-    if (armed) {
-        writeAll(state.outputFd, state.resetBytes.data(), state.resetLength);
-        TerminalRescue::restoreModes();
-    }
+    if (armed)
+        leaveScreen();
     stopHere();
     if (armed && state.armed) {
         if (haveScreenModes)
             tcsetattr(state.inputFd, TCSADRAIN, &screenModes);
-        writeAll(state.outputFd, state.resumeBytes.data(), state.resumeLength);
+        state.resume.writeTo(state.outputFd);
         wake(TerminalRescue::continued);
     }
     errno = savedErrno;
@@ -169,12 +185,12 @@ void TerminalRescue::install(int inputFd, int outputFd, int wakeFd) {
     state.installed = true;
 }
 
-void TerminalRescue::arm(std::string_view resetBytes, std::string_view resumeBytes) {
+void TerminalRescue::arm(std::string_view resetBytes, std::string_view resumeBytes,
+                         std::string_view blankBytes) {
     state.armed = 0; // no handler reads the bytes while they change
-    state.resetLength = std::min(resetBytes.size(), state.resetBytes.size());
-    std::copy_n(resetBytes.begin(), state.resetLength, state.resetBytes.begin());
-    state.resumeLength = std::min(resumeBytes.size(), state.resumeBytes.size());
-    std::copy_n(resumeBytes.begin(), state.resumeLength, state.resumeBytes.begin());
+    state.blank.set(blankBytes);
+    state.reset.set(resetBytes);
+    state.resume.set(resumeBytes);
     state.armed = 1;
 }
 
@@ -186,8 +202,7 @@ void TerminalRescue::restore() {
     if (!state.armed)
         return;
     state.armed = 0;
-    writeAll(state.outputFd, state.resetBytes.data(), state.resetLength);
-    restoreModes();
+    leaveScreen();
 }
 
 void TerminalRescue::restoreModes() {
@@ -220,7 +235,7 @@ void TerminalRescue::childEnded() {
     if (signal == 0)
         return;
     state.pendingSignal = 0;
-    writeAll(state.outputFd, state.resetBytes.data(), state.resetLength);
+    state.reset.writeTo(state.outputFd);
     restoreModes();
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;

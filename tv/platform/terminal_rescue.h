@@ -20,9 +20,12 @@ public:
     // Keeps the modes of the terminal on inputFd (the console's, before the screen changes
     // them) and installs the handlers; every SIGWINCH writes a byte to wakeFd.
     static void install(int inputFd, int outputFd, int wakeFd);
-    // From now on a way out writes resetBytes to the terminal and restores the modes; a
-    // continue after a stop writes resumeBytes.
-    static void arm(std::string_view resetBytes, std::string_view resumeBytes = {});
+    // From now on a way out writes blankBytes (what blanks the screen before it is left) and
+    // resetBytes to the terminal and restores the modes; a continue after a stop writes
+    // resumeBytes. childEnded, which comes while the terminal is another program's, writes
+    // resetBytes alone.
+    static void arm(std::string_view resetBytes, std::string_view resumeBytes = {},
+                    std::string_view blankBytes = {});
     static void disarm();
     // Restores at once when armed, then disarms.
     static void restore();
