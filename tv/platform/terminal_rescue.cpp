@@ -103,20 +103,26 @@ void onWinch(int) {
     errno = savedErrno;
 }
 
-// Stops as the default action would (a stop that the system discards, in an orphaned process
-// group, goes on at once), with SIGTSTP caught again afterwards.
-void stopHere() {
+// Lets the signal take its default action now, also from within its own handler (where it is
+// blocked); when the process goes on afterwards, the signal mask is as before.
+void raiseByDefault(int signal) {
     struct sigaction byDefault {};
     byDefault.sa_handler = SIG_DFL;
     sigemptyset(&byDefault.sa_mask);
-    sigaction(SIGTSTP, &byDefault, nullptr);
-    sigset_t stop;
-    sigemptyset(&stop);
-    sigaddset(&stop, SIGTSTP);
+    sigaction(signal, &byDefault, nullptr);
+    sigset_t only;
+    sigemptyset(&only);
+    sigaddset(&only, signal);
     sigset_t before;
-    sigprocmask(SIG_UNBLOCK, &stop, &before);
-    raise(SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &only, &before);
+    raise(signal);
     sigprocmask(SIG_SETMASK, &before, nullptr);
+}
+
+// Stops as the default action would (a stop that the system discards, in an orphaned process
+// group, goes on at once), with SIGTSTP caught again afterwards.
+void stopHere() {
+    raiseByDefault(SIGTSTP);
     sigaction(SIGTSTP, &state.stopAction, nullptr);
 }
 
@@ -237,13 +243,5 @@ void TerminalRescue::childEnded() {
     state.pendingSignal = 0;
     state.reset.writeTo(state.outputFd);
     restoreModes();
-    struct sigaction byDefault {};
-    byDefault.sa_handler = SIG_DFL;
-    sigemptyset(&byDefault.sa_mask);
-    sigaction(signal, &byDefault, nullptr);
-    sigset_t only;
-    sigemptyset(&only);
-    sigaddset(&only, signal);
-    sigprocmask(SIG_UNBLOCK, &only, nullptr);
-    raise(signal);
+    raiseByDefault(signal);
 }
