@@ -101,10 +101,8 @@ public:
     void moveTo(int x, int y);
     // Sets the bounds; they become the reference for the owner's later resizes.
     void setBounds(const TRect& bounds);
-    // What the bounds were last set to other than by following the owner, and the owner's
-    // size then.
+    // What the bounds were last set to other than by following the owner.
     const TRect& referenceBounds() const { return refBounds_; }
-    TPoint referenceOwnerSize() const { return refOwnerSize_; }
 
     virtual std::uint16_t getHelpCtx();
     virtual bool valid(std::uint16_t command);
