@@ -1,7 +1,6 @@
 #include "tv/file_list.h"
 
 #include "tv/cell_text.h"
-#include "tv/char_width.h"
 #include "tv/directory_listing.h"
 #include "tv/group.h"
 #include "tv/keys.h"
@@ -89,12 +88,8 @@ bool TFileList::search(const TEvent& event) {
         }
         return true;
     }
-    char32_t c = event.keyDown.character;
-    if (c == 0 && key == event.keyDown.charCode && key > ' ' && key < 0x7F) {
-        c = key;
-    }
-    const bool plain = c > ' ' && charWidth(c) > 0 && !(event.keyDown.controlKeyState & kbAltShift);
-    if (!plain) {
+    const char32_t c = typedCharacter(event);
+    if (c <= ' ') {
         return false;
     }
     if (searchText_.empty()) {

@@ -1,7 +1,6 @@
 #include "tv/input_line.h"
 
 #include "tv/cell_text.h"
-#include "tv/char_width.h"
 #include "tv/keys.h"
 #include "tv/platform/utf8.h"
 
@@ -36,20 +35,6 @@ std::uint16_t ctrlToArrow(std::uint16_t key) {
     default:
         return key;
     }
-}
-
-// The printable character that a key types, 0 for none. Keys made without one given (by a
-// program) still type their ASCII character.
-char32_t typedCharacter(const TEvent& event) {
-    const KeyDownEvent& key = event.keyDown;
-    if (key.controlKeyState & kbAltShift) {
-        return 0;
-    }
-    char32_t c = key.character;
-    if (c == 0 && key.keyCode == key.charCode && key.charCode >= 0x20 && key.charCode < 0x7F) {
-        c = key.charCode;
-    }
-    return c != 0 && charWidth(c) > 0 ? c : 0;
 }
 
 } // namespace

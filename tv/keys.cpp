@@ -1,5 +1,8 @@
 #include "tv/keys.h"
 
+#include "tv/char_width.h"
+#include "tv/event.h"
+
 #include <cctype>
 
 namespace {
@@ -50,4 +53,16 @@ std::uint16_t getCtrlCode(char c) {
         return static_cast<std::uint16_t>((letterScan[u - 'A'] << 8) | (u - 'A' + 1));
     }
     return 0;
+}
+
+char32_t typedCharacter(const TEvent& event) {
+    const KeyDownEvent& key = event.keyDown;
+    if (key.controlKeyState & kbAltShift) {
+        return 0;
+    }
+    char32_t c = key.character;
+    if (c == 0 && key.keyCode == key.charCode && key.charCode >= 0x20 && key.charCode < 0x7F) {
+        c = key.charCode;
+    }
+    return c != 0 && charWidth(c) > 0 ? c : 0;
 }

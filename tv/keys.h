@@ -2,6 +2,8 @@
 
 #include <cstdint>
 
+struct TEvent;
+
 // Key codes in the PC keyboard's layout: the high byte is the scan code, the low byte the
 // character (0 for keys without one). A printable ASCII key arrives as its character alone
 // (keyCode == charCode == character); a printable character past ASCII arrives with keyCode
@@ -179,3 +181,7 @@ std::uint16_t getAltCode(char c);
 char getAltChar(std::uint16_t keyCode);
 // The Ctrl key code of a letter ('a' gives kbCtrlA), 0 for other characters.
 std::uint16_t getCtrlCode(char c);
+// The printable character (ASCII or past it) that a key event types, 0 for none: a key with
+// Alt types nothing, and a key made without its character given (by a program) still types
+// its ASCII character.
+char32_t typedCharacter(const TEvent& event);

@@ -384,6 +384,18 @@ TEST_F(Utf8InputLineTest, ControlsAndCharactersThatAreNotPrintableAreNotTyped) {
     EXPECT_EQ(line->text(), "");
 }
 
+TEST_F(Utf8InputLineTest, ACharacterWithAltIsNoTypingAndPassesOn) {
+    // Alt with a punctuation key arrives as its character with the Alt state (ESC .).
+    TEvent altDot = ScriptedRoot::keyEvent('.', kbAltShift);
+    TEvent altE = ScriptedRoot::characterEvent(U'é');
+    altE.keyDown.controlKeyState = kbAltShift;
+    for (TEvent e : {altDot, altE}) {
+        line->handleEvent(e);
+        EXPECT_EQ(e.what, evKeyDown) << static_cast<unsigned>(e.keyDown.character);
+    }
+    EXPECT_EQ(line->text(), "");
+}
+
 TEST_F(Utf8InputLineTest, ATextSetTooLongIsCutAfterAWholeCharacter) {
     line->setText("ab日本");
     EXPECT_EQ(line->text(), "ab日");
