@@ -4,11 +4,8 @@
 #include "tv/platform/cp437.h"
 #include "tv/platform/utf8.h"
 
-ShownChar shownCharAt(std::string_view text, std::size_t pos) {
+ShownChar shownOtherCharAt(std::string_view text, std::size_t pos) {
     auto byte = static_cast<unsigned char>(text[pos]);
-    if (byte >= 0x20 && byte < 0x7F) {
-        return {byte, 1, 1};
-    }
     if (byte >= 0x80) {
         char32_t code = 0;
         int length = Utf8::decode(text.substr(pos), code);

@@ -24,8 +24,17 @@ struct ShownChar {
     int width;   // the cells it takes, 1 or 2
 };
 
-// The shown character that starts at byte `pos` (pos < text.size()).
-ShownChar shownCharAt(std::string_view text, std::size_t pos);
+// shownCharAt for a byte that is not printable ASCII.
+ShownChar shownOtherCharAt(std::string_view text, std::size_t pos);
+// The shown character that starts at byte `pos` (pos < text.size()). Printable ASCII, most of
+// every text, is told without a call.
+inline ShownChar shownCharAt(std::string_view text, std::size_t pos) {
+    const auto byte = static_cast<unsigned char>(text[pos]);
+    if (byte >= 0x20 && byte < 0x7F) {
+        return {byte, 1, 1};
+    }
+    return shownOtherCharAt(text, pos);
+}
 // Where the shown character that ends at byte `pos` starts (pos > 0, at a character's end).
 std::size_t previousCharStart(std::string_view text, std::size_t pos);
 

@@ -5,19 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The shown character at byte i, without a call for printable ASCII.
-ShownChar nextChar(std::string_view text, std::size_t i) {
-    auto byte = static_cast<unsigned char>(text[i]);
-    if (byte >= 0x20 && byte < 0x7F) {
-        return {byte, 1, 1};
-    }
-    return shownCharAt(text, i);
-}
-
-} // namespace
-
 TDrawBuffer::TDrawBuffer() : cells_(static_cast<std::size_t>(maxViewWidth)) {}
 
 void TDrawBuffer::moveChar(int indent, char c, std::uint8_t attr, int count) {
@@ -49,7 +36,7 @@ int TDrawBuffer::put(int indent, int end, std::string_view text, int skip, bool 
             ++i;
             continue;
         }
-        ShownChar c = nextChar(text, i);
+        ShownChar c = shownCharAt(text, i);
         i += static_cast<std::size_t>(c.length);
         if (skip > 0) {
             if (c.width <= skip) {
@@ -127,7 +114,7 @@ int cstrLen(std::string_view text) {
             ++i;
             continue;
         }
-        ShownChar c = nextChar(text, i);
+        ShownChar c = shownCharAt(text, i);
         n += c.width;
         i += static_cast<std::size_t>(c.length);
     }
