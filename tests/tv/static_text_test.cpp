@@ -37,4 +37,13 @@ TEST(StaticTextTest, ACentredParagraphStaysCentredWhenItWraps) {
     EXPECT_EQ(rowOf(*text, 1), "  three   ");
 }
 
+TEST(StaticTextTest, ACharacterWiderThanTheLineIsCutToABlankAndTheTextGoesOn) {
+    ScriptedRoot root;
+    // 日 takes two cells; the line has one.
+    auto* text = root.insert(std::make_unique<TStaticText>(TRect(0, 0, 1, 3), "\xE6\x97\xA5z"));
+    EXPECT_EQ(textOf(*text, 0), " ");
+    EXPECT_EQ(textOf(*text, 1), "z");
+    EXPECT_EQ(textOf(*text, 2), " ");
+}
+
 } // namespace
