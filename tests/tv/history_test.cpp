@@ -161,6 +161,18 @@ TEST(HistoryViewerTest, ListsTheEntriesNewestFirst) {
     THistoryStore::shared().clear();
 }
 
+TEST(HistoryViewerTest, TheWidthOfTheEntriesCountsCells) {
+    THistoryStore::shared().clear();
+    THistoryStore::shared().add(3, "first");
+    THistoryStore::shared().add(3, "Grüße 日本");
+    ScriptedRoot root;
+    auto* viewer =
+        root.insert(std::make_unique<THistoryViewer>(TRect(0, 0, 20, 5), nullptr, nullptr, 3));
+    // Six cells of "Grüße " and two for each wide character, in fifteen bytes.
+    EXPECT_EQ(viewer->historyWidth(), 10);
+    THistoryStore::shared().clear();
+}
+
 TEST(HistoryViewerTest, AnEntryIsCutToTheCapacityItIsAskedWith) {
     THistoryStore::shared().clear();
     THistoryStore::shared().add(3, "second");

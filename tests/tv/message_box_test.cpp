@@ -150,6 +150,20 @@ TEST_F(MessageBoxTest, TextOfThreeFullLinesKeepsTheUsualHeight) {
     EXPECT_TRUE(seen[8].starts_with("╚═══")) << seen[8];
 }
 
+TEST_F(MessageBoxTest, TheLengthThatMakesTheBoxTallerCountsCells) {
+    // Ninety-nine cells in 198 bytes: still three lines.
+    std::string text;
+    for (int i = 0; i < 99; ++i) {
+        text += "\xC3\xA9";
+    }
+    snapshot();
+    screen.pushKey(kbEsc);
+    messageBox(text, mfError | mfOKButton);
+    ASSERT_EQ(seen.size(), 9u);
+    EXPECT_TRUE(seen[0].starts_with("╔═[■]")) << seen[0];
+    EXPECT_TRUE(seen[8].starts_with("╚═══")) << seen[8];
+}
+
 TEST_F(MessageBoxTest, AltF3InsideTheBoxGivesCancel) {
     screen.pushKey(kbAltF3);
     EXPECT_EQ(messageBox("?", mfConfirmation | mfYesButton | mfNoButton), cmCancel);

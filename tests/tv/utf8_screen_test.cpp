@@ -174,4 +174,37 @@ TEST(Utf8Screen, MenusMeasureTheirItemsInCells) {
     EXPECT_EQ(rows, expected);
 }
 
+TMenuBar* shortMenuBar(TRect r) {
+    r.b.y = r.a.y + 1;
+    auto file = std::make_unique<TSubMenu>("~D~atei", kbAltD);
+    *file + std::make_unique<TMenuItem>("~E~nde", cmQuit, kbAltX, hcNoContext, "Strg-Ü");
+    auto menu = std::make_unique<TMenu>();
+    *menu + std::move(file);
+    return new TMenuBar(r, std::move(menu));
+}
+
+TEST(Utf8Screen, MenusMeasureTheirKeyTextsInCells) {
+    TProgInit init;
+    init.createMenuBar = shortMenuBar;
+    TestApp app(40, 12, init);
+    app.screen.pushKey(kbAltD);
+    std::vector<std::string> rows;
+    app.screen.pushAction([&] {
+        app.flushScreen();
+        for (int y = 1; y < 4; ++y) {
+            rows.push_back(app.screen.rowText(y, 0, 22));
+        }
+    });
+    app.screen.pushKey(kbEsc);
+    app.pump();
+    // "Ende" (4 cells) + 6, + "Strg-Ü" (6 cells in 7 bytes) + 2 = 18 columns, the key text
+    // right-aligned one blank before the frame.
+    const std::vector<std::string> expected = {
+        "░ ┌──────────────┐ ░░░",
+        "░ │ Ende  Strg-Ü │ ░░░",
+        "░ └──────────────┘ ░░░",
+    };
+    EXPECT_EQ(rows, expected);
+}
+
 } // namespace
