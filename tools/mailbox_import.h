@@ -29,9 +29,6 @@ public:
     MailboxImport(ImportOptions options, std::ostream& out, std::ostream& err);
     ExitStatus run();
 
-    long written() const { return written_; }
-    long skipped() const { return skipped_; }
-
 private:
     void importInput(const std::string& path);
     void importMbox(const std::string& path, int fd);
