@@ -205,14 +205,6 @@ bool MailboxGenerator::nextMessage(std::string& out) {
     return true;
 }
 
-long long MailboxGenerator::pieceCount(std::string_view line) {
-    return ::pieceCount(line);
-}
-
-long long MailboxGenerator::countedLength(std::string_view line) {
-    return ::countedLength(line);
-}
-
 std::string MailboxGenerator::generate(const MailboxGeneratorOptions& options,
                                        MailboxGeneratorTotals* totals) {
     MailboxGenerator generator(options);

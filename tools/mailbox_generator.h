@@ -50,11 +50,6 @@ public:
     static bool write(const MailboxGeneratorOptions& options, std::FILE* out,
                       MailboxGeneratorTotals* totals = nullptr);
 
-    // The length a reader counts for one line (without its line feed): each piece of at
-    // most 510 characters, without a final carriage return, plus one byte for a line end.
-    static long long countedLength(std::string_view line);
-    static long long pieceCount(std::string_view line);
-
 private:
     std::uint64_t next();
     long range(long low, long high); // low to high inclusive

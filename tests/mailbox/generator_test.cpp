@@ -1,5 +1,6 @@
 #include "mailbox/messages_collection.h"
 #include "temp_mailbox.h"
+#include "tools/counted_length.h"
 #include "tools/mailbox_generator.h"
 
 #include <gtest/gtest.h>
@@ -10,17 +11,17 @@
 namespace {
 
 TEST(MailboxGeneratorTest, CountedLengthFollowsThePieces) {
-    EXPECT_EQ(MailboxGenerator::countedLength(""), 1);
-    EXPECT_EQ(MailboxGenerator::countedLength("ab"), 3);
-    EXPECT_EQ(MailboxGenerator::countedLength("ab\r"), 3);
-    EXPECT_EQ(MailboxGenerator::countedLength("\r"), 1);
-    EXPECT_EQ(MailboxGenerator::countedLength(std::string(1100, 'a')), 511 + 511 + 81);
+    EXPECT_EQ(countedLength(""), 1);
+    EXPECT_EQ(countedLength("ab"), 3);
+    EXPECT_EQ(countedLength("ab\r"), 3);
+    EXPECT_EQ(countedLength("\r"), 1);
+    EXPECT_EQ(countedLength(std::string(1100, 'a')), 511 + 511 + 81);
     // 510 characters: a full piece and the empty piece after it.
-    EXPECT_EQ(MailboxGenerator::countedLength(std::string(510, 'a')), 511 + 1);
-    EXPECT_EQ(MailboxGenerator::countedLength(std::string(510, 'a') + "\r"), 511 + 1);
-    EXPECT_EQ(MailboxGenerator::pieceCount(std::string(1100, 'a')), 3);
-    EXPECT_EQ(MailboxGenerator::pieceCount(std::string(510, 'a')), 2);
-    EXPECT_EQ(MailboxGenerator::pieceCount(""), 1);
+    EXPECT_EQ(countedLength(std::string(510, 'a')), 511 + 1);
+    EXPECT_EQ(countedLength(std::string(510, 'a') + "\r"), 511 + 1);
+    EXPECT_EQ(pieceCount(std::string(1100, 'a')), 3);
+    EXPECT_EQ(pieceCount(std::string(510, 'a')), 2);
+    EXPECT_EQ(pieceCount(""), 1);
 }
 
 TEST(MailboxGeneratorTest, SameSeedGivesTheSameBytes) {
