@@ -19,6 +19,7 @@ MailboxFile::MailboxFile(const std::string& path) {
     ::posix_fadvise(fd, 0, 0, POSIX_FADV_SEQUENTIAL);
 #endif
     fd_ = fd;
+    size_ = info.st_size;
 }
 
 MailboxFile::~MailboxFile() {

@@ -3,6 +3,7 @@
 #include "mailbox/body_line.h"
 #include "mailbox/decimal_number.h"
 #include "mailbox/line_end_search.h"
+#include "mailbox/mailbox_file.h"
 #include "mailbox/message_info.h"
 #include "mailbox/message_list.h"
 #include "mailbox/scan_progress.h"
@@ -10,7 +11,6 @@
 #include <bit>
 #include <cstring>
 #include <limits>
-#include <sys/stat.h>
 
 namespace {
 
@@ -22,15 +22,10 @@ constexpr std::string_view openLength = "Content-Length:";
 
 } // namespace
 
-MailboxScanner::MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders,
-                               ScanProgress* progress)
-    : buffer_(descriptor, scanBufferSize), lowMemoryTest_(lowMemoryTest),
-      recognizeHeaders_(recognizeHeaders), progress_(progress) {
-    struct stat info {};
-    if (progress_ != nullptr && ::fstat(descriptor, &info) == 0) {
-        fileSize_ = info.st_size;
-    }
-}
+MailboxScanner::MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryTest,
+                               bool recognizeHeaders, ScanProgress* progress)
+    : buffer_(file.descriptor(), scanBufferSize), lowMemoryTest_(lowMemoryTest),
+      recognizeHeaders_(recognizeHeaders), progress_(progress), fileSize_(file.size()) {}
 
 void MailboxScanner::scan(MessageList& messages, const Completed& completed) {
     std::int32_t told = 0;

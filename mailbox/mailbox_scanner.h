@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+class MailboxFile;
 class MessageInfo;
 class MessageList;
 class ScanProgress;
@@ -30,7 +31,7 @@ public:
 
     // A progress, when given, hears every ScanProgress::stepBytes or so of the pass and once
     // at its end.
-    MailboxScanner(int descriptor, LowMemoryTest lowMemoryTest, bool recognizeHeaders,
+    MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryTest, bool recognizeHeaders,
                    ScanProgress* progress = nullptr);
 
     // Appends every complete message in file order. Stops at the end of the file, or after
@@ -77,6 +78,6 @@ private:
     std::vector<std::int64_t> blockPositions_;
     // Last, so that the members the pass uses all the time keep their places together.
     ScanProgress* progress_;
-    std::int64_t fileSize_ = 0;
+    std::int64_t fileSize_;
     std::int64_t reported_ = 0; // the position of the last report
 };

@@ -12,14 +12,13 @@
 #include <limits>
 #include <mutex>
 #include <new>
-#include <sys/stat.h>
 
 namespace {
 
 // The loads re-read a block or two at a time and keep a small buffer.
 constexpr std::size_t loadBufferSize = 32 * 1024;
 // Below this size a scan on one thread is done before helpers would have started.
-constexpr off_t parallelFromBytes = 4 << 20;
+constexpr std::int64_t parallelFromBytes = 4 << 20;
 // The sequential pass feeds about this many; more would wait for it.
 constexpr unsigned maximumWorkers = 16;
 constexpr std::int64_t blockLines = MessageInfo::blockLines;
@@ -60,8 +59,7 @@ unsigned TMessagesCollection::workersFor(unsigned scanWorkers) const {
     if (scanWorkers != automaticWorkers) {
         return scanWorkers;
     }
-    struct stat info {};
-    if (::fstat(file_->descriptor(), &info) != 0 || info.st_size < parallelFromBytes) {
+    if (file_->size() < parallelFromBytes) {
         return 0;
     }
     unsigned cores = WorkerPool::availableCores();
@@ -71,7 +69,7 @@ unsigned TMessagesCollection::workersFor(unsigned scanWorkers) const {
 
 void TMessagesCollection::scanFile(WorkerPool* pool, ScanProgress* progress) {
     if (pool == nullptr) {
-        MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, true, progress);
+        MailboxScanner scanner(*file_, lowMemoryTest_, true, progress);
         scanner.scan(messages_);
         return;
     }
@@ -109,7 +107,7 @@ void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* pro
             });
             handedOut = count;
         };
-        MailboxScanner scanner(file_->descriptor(), lowMemoryTest_, false, progress);
+        MailboxScanner scanner(*file_, lowMemoryTest_, false, progress);
         try {
             scanner.scan(messages_, handOut);
         } catch (const std::bad_alloc&) {
