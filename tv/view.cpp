@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <climits>
 
-TCommandSet TView::curCommandSet = [] {
+TCommandSet TView::initialCommands() {
     TCommandSet all;
     all.setAll(true);
     // Window commands are on only while a window that allows them is selected.
@@ -14,7 +14,9 @@ TCommandSet TView::curCommandSet = [] {
         all.disableCmd(c);
     }
     return all;
-}();
+}
+
+TCommandSet TView::curCommandSet = initialCommands();
 bool TView::commandSetChanged = false;
 TView* TView::theTopView = nullptr;
 bool TView::showShadows = true;

@@ -153,6 +153,8 @@ public:
     static void getCommands(TCommandSet& commands);
     static void setCommands(const TCommandSet& commands);
     static void setCmdState(const TCommandSet& commands, bool enable);
+    // The set a program starts with: every command but the window commands.
+    static TCommandSet initialCommands();
 
     // Colours
     TAttrPair getColor(std::uint16_t color);

@@ -1,7 +1,5 @@
 #include "app_harness.h"
 
-#include "tv/commands.h"
-
 MemoryPlatform* TestApp::lastMade = nullptr;
 
 MemoryPlatform* TestApp::fresh(int columns, int rows) {
@@ -78,11 +76,6 @@ std::string attrLetters(const MemoryPlatform& screen, int y,
 }
 
 void resetCommandSet() {
-    TCommandSet all;
-    all.setAll(true);
-    for (std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) {
-        all.disableCmd(c);
-    }
-    TView::setCommands(all);
+    TView::setCommands(TView::initialCommands());
     TView::commandSetChanged = false;
 }
