@@ -13,6 +13,7 @@
 #include <ctime>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -61,13 +62,14 @@ private:
 
 class TBenchApp : public TApplication {
 public:
-    explicit TBenchApp(MemoryPlatform* screen)
-        : TApplication(std::unique_ptr<Platform>(screen)), screen_(*screen) {}
+    explicit TBenchApp(std::unique_ptr<MemoryPlatform> screen) : TApplication(std::move(screen)) {}
+
+    MemoryPlatform& screen() { return static_cast<MemoryPlatform&>(platform()); }
 
     // The CPU seconds of `keys` Down keys, each followed by a flush as in the event loop.
     double timeKeys(int keys) {
         for (int i = 0; i < keys; ++i) {
-            screen_.pushKey(kbDown);
+            screen().pushKey(kbDown);
         }
         double start = cpuSeconds();
         try {
@@ -76,9 +78,6 @@ public:
         }
         return cpuSeconds() - start;
     }
-
-private:
-    MemoryPlatform& screen_;
 };
 
 // Lines of mail-like words, each wider than the screen so that every cell holds text.
@@ -109,8 +108,7 @@ bool isAscii(const std::string& text) {
 double microsecondsPerKey(const std::vector<std::string>& lines, int columns, int rows) {
     double best = 0;
     for (int r = 0; r < runs; ++r) {
-        auto* screen = new MemoryPlatform(columns, rows);
-        TBenchApp app(screen);
+        TBenchApp app(std::make_unique<MemoryPlatform>(columns, rows));
         auto window = std::make_unique<TWindow>(TProgram::deskTop->getExtent(), "Text", 1);
         TRect inner = window->getExtent();
         inner.grow(-1, -1);
@@ -119,7 +117,7 @@ double microsecondsPerKey(const std::vector<std::string>& lines, int columns, in
         double seconds = app.timeKeys(keysPerRun);
         // The first text row must show the line that the last key brought to the top.
         const std::string& expected = lines[keysPerRun % lines.size()];
-        if (isAscii(expected) && screen->rowText(2, 1, 20) != expected.substr(0, 20)) {
+        if (isAscii(expected) && app.screen().rowText(2, 1, 20) != expected.substr(0, 20)) {
             std::fprintf(stderr, "the screen does not show the scrolled text\n");
             std::exit(1);
         }
