@@ -1,16 +1,13 @@
 #include "app_harness.h"
 
-MemoryPlatform* TestApp::lastMade = nullptr;
-
-MemoryPlatform* TestApp::fresh(int columns, int rows) {
+std::unique_ptr<MemoryPlatform> TestApp::fresh(int columns, int rows) {
     resetCommandSet();
-    lastMade = new MemoryPlatform(columns, rows);
-    return lastMade;
+    return std::make_unique<MemoryPlatform>(columns, rows);
 }
 
 TestApp::TestApp(int columns, int rows, TProgInit init)
-    : TApplication(std::unique_ptr<Platform>(fresh(columns, rows)), std::move(init)),
-      screen(*lastMade) {}
+    : TApplication(fresh(columns, rows), std::move(init)),
+      screen(static_cast<MemoryPlatform&>(platform())) {}
 
 TestApp::~TestApp() {
     resetCommandSet();

@@ -33,8 +33,8 @@ public:
     std::function<void()> onIdle;
 
 private:
-    static MemoryPlatform* fresh(int columns, int rows);
-    static MemoryPlatform* lastMade;
+    // A new screen, with the command set put back first.
+    static std::unique_ptr<MemoryPlatform> fresh(int columns, int rows);
 };
 
 // A selectable view that keeps, in order, the keys that reach it.
