@@ -145,6 +145,33 @@ TEST(CursesPlatform, AResizeWhileSuspendedIsToldOnceAfterResume) {
     EXPECT_EQ(child.exitCode(), 0);
 }
 
+// A way out blanks the screen only while it is the program's: a signal right after the start
+// or right after a program run finds the alternate screen entered before anything is erased.
+TEST(CursesPlatform, AWayOutBlanksOnlyTheProgramsOwnScreen) {
+    for (bool afterARun : {false, true}) {
+        PtyChild child("xterm-256color", TPoint{80, 25}, [afterARun] {
+            CursesPlatform platform;
+            if (afterARun) {
+                platform.flush();
+                platform.suspend();
+                [[maybe_unused]] ssize_t n = write(STDOUT_FILENO, "[RUN]", 5);
+                platform.resume();
+            }
+            raise(SIGTERM);
+            return 1;
+        });
+        ASSERT_TRUE(child.started());
+        EXPECT_EQ(child.exitCode(), 1000 + SIGTERM);
+        const std::string out = child.takeOutput();
+        const std::size_t from = afterARun ? out.find("[RUN]") : 0;
+        ASSERT_NE(from, std::string::npos) << out;
+        const std::size_t enter = out.find("\033[?1049h", from);
+        const std::size_t erase = out.find("\033[H\033[2J", from);
+        ASSERT_NE(erase, std::string::npos) << "after a run " << afterARun;
+        EXPECT_LT(enter, erase) << "after a run " << afterARun;
+    }
+}
+
 TEST(CursesPlatform, DrawsReadsKeysFollowsResizeAndGivesTheTerminalBack) {
     PtyChild child("xterm-256color", TPoint{100, 30}, [] {
         termios before{};

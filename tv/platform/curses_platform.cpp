@@ -166,7 +166,8 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
     leaveok(stdscr, FALSE);
     startColours();
     mouse_ = mouseCapable();
-    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_), blankBytes());
+    // The modes are given back on any way out from here; the screen, once it is shown.
+    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_));
     instanceAlive = true;
 
     TPoint size{COLS, LINES};
@@ -177,6 +178,12 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
     cursorShape_ = 0;
     refresh();
     setMouse(true);
+    armRescue();
+}
+
+// Only once the alternate screen is shown: the blank of a way out is for it alone.
+void CursesPlatform::armRescue() {
+    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_), blankBytes());
 }
 
 CursesPlatform::~CursesPlatform() {
@@ -445,8 +452,10 @@ void CursesPlatform::resume() {
     cursorShape_ = -1;
     followSize();
     repaintAll_ = true;
+    // The screen is taken back at once, so that a way out from here on finds it shown.
+    flush();
     setMouse(true);
-    TerminalRescue::arm(resetBytes(mouse_), resumeBytes(mouse_), blankBytes());
+    armRescue();
 }
 
 int CursesPlatform::runProgram(const std::vector<std::string>& argv) {

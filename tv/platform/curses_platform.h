@@ -40,6 +40,7 @@ public:
 
 private:
     void chooseLocale(bool asciiOnly);
+    void armRescue();
     void startColours();
     bool updateSize();
     void followSize();
