@@ -5,8 +5,13 @@
 #include <cstring>
 #include <unistd.h>
 
+// Not zeroed as a whole: a buffer takes room only where the reads have been, which keeps the
+// loads' and the helpers' buffers small.
 ReadBuffer::ReadBuffer(int descriptor, std::size_t capacity)
-    : fd_(descriptor), capacity_(capacity), buffer_(std::make_unique<char[]>(capacity + slack)) {}
+    : fd_(descriptor), capacity_(capacity),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity + slack)) {
+    std::memset(buffer_.get(), 0, slack);
+}
 
 void ReadBuffer::fill(std::size_t wanted) {
     if (endOfFile_ || end_ - begin_ >= wanted) {
@@ -30,11 +35,13 @@ void ReadBuffer::fill(std::size_t wanted) {
         }
         if (got <= 0) {
             endOfFile_ = true;
-            return;
+            break;
         }
         end_ += static_cast<std::size_t>(got);
         nextRead_ += got;
     }
+    // The bytes after the file's are looked at, though never taken for part of it.
+    std::memset(buffer_.get() + end_, 0, slack);
 }
 
 void ReadBuffer::seek(std::int64_t position) {
