@@ -10,8 +10,6 @@
 #include "mailbox/messages_collection.h"
 #include "memory_file.h"
 #include "tv/cell_text.h"
-#include "tv/command_set.h"
-#include "tv/commands.h"
 #include "tv/keys.h"
 #include "tv/platform/memory_platform.h"
 #include "tv/view.h"
@@ -43,12 +41,7 @@ constexpr std::array<std::uint16_t, 27> keys = {
 
 // The framework's command set as a fresh program starts with it.
 void resetCommands() {
-    TCommandSet all;
-    all.setAll(true);
-    for (std::uint16_t c : {cmZoom, cmClose, cmResize, cmNext, cmPrev}) {
-        all.disableCmd(c);
-    }
-    TView::setCommands(all);
+    TView::setCommands(TView::initialCommands());
     TView::commandSetChanged = false;
 }
 
