@@ -42,6 +42,12 @@ public:
     // The valid-view check: null (and the view destroyed) when memory is low or the view is
     // not valid; on low memory outOfMemory() is called.
     TView* validView(TView* p);
+    // The same check for a view that the caller keeps (a dialog whose data is read after it
+    // ran): the view back, or null when it failed.
+    template <typename View>
+    std::unique_ptr<View> validView(std::unique_ptr<View> p) {
+        return std::unique_ptr<View>(static_cast<View*>(validView(p.release())));
+    }
     void shutDown() override;
     // Brings the whole program to the screen's current size.
     void setScreenSize();

@@ -332,6 +332,19 @@ TEST(ProgramValidView, InvalidViewIsDestroyedSilently) {
     EXPECT_EQ(app.outOfMemoryCalls, 0);
 }
 
+TEST(ProgramValidView, AViewTheCallerKeepsComesBackOrIsDestroyed) {
+    TestApp app(40, 12);
+    bool kept = false;
+    auto valid = std::make_unique<Probe>(true, kept);
+    const Probe* given = valid.get();
+    std::unique_ptr<Probe> back = app.validView(std::move(valid));
+    EXPECT_EQ(back.get(), given);
+    EXPECT_FALSE(kept);
+    bool destroyed = false;
+    EXPECT_EQ(app.validView(std::make_unique<Probe>(false, destroyed)), nullptr);
+    EXPECT_TRUE(destroyed);
+}
+
 TEST(ProgramValidView, LowMemoryDestroysTheViewAndCallsOutOfMemory) {
     TestApp app(40, 12);
     TVMemMgr::resizeSafetyPool(TVMemMgr::defaultSafetyPoolSize);

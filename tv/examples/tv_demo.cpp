@@ -107,14 +107,12 @@ public:
 private:
     // The file dialog, then the name chosen in a message box.
     void openFile() {
-        auto* dialog = static_cast<TFileDialog*>(validView(
-            std::make_unique<TFileDialog>("*.ELM", "Open a file", "~N~ame", fdOpenButton, 1)
-                .release()));
+        auto dialog = validView(
+            std::make_unique<TFileDialog>("*.ELM", "Open a file", "~N~ame", fdOpenButton, 1));
         if (dialog == nullptr) {
             return;
         }
-        std::unique_ptr<TFileDialog> owned(dialog);
-        if (deskTop->execView(dialog) != cmCancel) {
+        if (deskTop->execView(dialog.get()) != cmCancel) {
             messageBox("You chose " + dialog->getFileName(), mfInformation | mfOKButton);
         }
     }
