@@ -9,7 +9,8 @@
 // when it is continued puts the screen's modes back, writes the resume bytes and tells the
 // pipe. SIGTERM and SIGHUP during a program started in the foreground end that program first
 // (childStarted). What a signal handler needs is prepared beforehand: there only write(2),
-// tcgetattr(3), tcsetattr(3), sigaction(2), sigprocmask(2) and raise(3) run, all safe in a handler.
+// tcgetattr(3), tcsetattr(3), sigaction(2), sigprocmask(2), kill(2) and raise(3) run, all safe
+// in a handler.
 class TerminalRescue {
 public:
     // What the wake-up pipe gets: a window change, and a continue after a stop (the screen is
