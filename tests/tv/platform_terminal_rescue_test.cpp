@@ -222,10 +222,10 @@ TEST(TerminalRescue, WindowChangeWakesThePipe) {
 constexpr const char* resume = "<<RESUME>>";
 
 // Runs program as a shell with job control would: in a process group of its own that has the
-// terminal (a stop in the orphaned group of the test's child would be discarded), then, once
-// it has stopped, continues it. What the shell saw while the program was stopped goes into
-// `whileStopped`: 'c' for cooked modes, 'r' for raw ones. Returns the program's exit code.
-int runAsJob(const std::function<int()>& program) {
+// terminal (a stop in the orphaned group of the test's child would be discarded), then, each
+// time it has stopped, continues it, `stops` times. At each stop the shell writes what modes
+// it found: "[stopped cooked]" or "[stopped raw]". Returns the program's exit code.
+int runAsJob(const std::function<int()>& program, int stops = 1) {
     int go[2];
     if (pipe(go) != 0)
         return 80;
@@ -242,22 +242,25 @@ int runAsJob(const std::function<int()>& program) {
     tcsetpgrp(STDIN_FILENO, job);
     [[maybe_unused]] ssize_t n = write(go[1], "g", 1);
     int status = 0;
-    if (waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status))
-        return 82;
-    tcsetpgrp(STDIN_FILENO, getpgrp());
-    termios modes{};
-    tcgetattr(STDIN_FILENO, &modes);
-    const bool cookedNow = (modes.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
-    n = write(STDOUT_FILENO, cookedNow ? "[stopped cooked]" : "[stopped raw]", cookedNow ? 16 : 13);
-    tcsetpgrp(STDIN_FILENO, job);
-    kill(job, SIGCONT);
+    for (int stop = 0; stop < stops; ++stop) {
+        if (waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status))
+            return 82;
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        termios modes{};
+        tcgetattr(STDIN_FILENO, &modes);
+        const bool cookedNow = (modes.c_lflag & (ECHO | ICANON)) == (ECHO | ICANON);
+        n = write(STDOUT_FILENO, cookedNow ? "[stopped cooked]" : "[stopped raw]",
+                  cookedNow ? 16 : 13);
+        tcsetpgrp(STDIN_FILENO, job);
+        kill(job, SIGCONT);
+    }
     waitpid(job, &status, 0);
     return pty_test::exitCodeOf(status);
 }
 
-// A program that stops itself and, continued, tells whether its modes are raw again (0) and
-// what came on the wake-up pipe.
-int stopAndGoOn(bool armed) {
+// A program that stops itself `stops` times and, continued, tells whether its modes are raw
+// again (0) and whether a continue came on the wake-up pipe for each stop.
+int stopAndGoOn(bool armed, int stops = 1) {
     int wake[2];
     if (pipe(wake) != 0)
         return 70;
@@ -267,12 +270,16 @@ int stopAndGoOn(bool armed) {
     goRaw();
     if (!armed)
         TerminalRescue::disarm();
-    raise(SIGTSTP);
-    termios modes{};
-    tcgetattr(STDIN_FILENO, &modes);
-    const bool raw = (modes.c_lflag & (ECHO | ICANON)) == 0;
-    char byte = 0;
-    const bool woken = read(wake[0], &byte, 1) == 1 && byte == TerminalRescue::continued;
+    bool raw = true;
+    bool woken = true;
+    for (int stop = 0; stop < stops; ++stop) {
+        raise(SIGTSTP);
+        termios modes{};
+        tcgetattr(STDIN_FILENO, &modes);
+        raw = raw && (modes.c_lflag & (ECHO | ICANON)) == 0;
+        char byte = 0;
+        woken = woken && read(wake[0], &byte, 1) == 1 && byte == TerminalRescue::continued;
+    }
     return (raw ? 0 : 1) + (woken ? 0 : 2);
 }
 
@@ -285,6 +292,16 @@ TEST(TerminalRescue, AStopGivesTheTerminalBackAndAContinueTakesItAgain) {
     EXPECT_NE(out.find(std::string("READY") + blank + reset + "[stopped cooked]" + resume),
               std::string::npos)
         << out;
+}
+
+TEST(TerminalRescue, EveryStopGivesTheTerminalBackNotOnlyTheFirst) {
+    PtyChild child("xterm", TPoint{80, 25},
+                   [] { return runAsJob([] { return stopAndGoOn(true, 2); }, 2); });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 0);
+    const std::string out = child.takeOutput();
+    const std::string oneStop = std::string(blank) + reset + "[stopped cooked]" + resume;
+    EXPECT_NE(out.find(std::string("READY") + oneStop + oneStop), std::string::npos) << out;
 }
 
 TEST(TerminalRescue, DisarmedAStopAndAContinueLeaveTheTerminalAlone) {
