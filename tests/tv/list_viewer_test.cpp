@@ -271,6 +271,21 @@ TEST_F(ListViewerTest, AShrunkListShowsItsWholeLastPage) {
     EXPECT_EQ(rowOf(*list, 4).substr(0, 9), " item 77 ");
 }
 
+TEST_F(ListViewerTest, AShrunkListOfColumnsKeepsEachColumnAWholeRunOfRows) {
+    makeList(2, 100);
+    list->focusItem(80); // items 75 to 79 in the first column, 80 to 84 in the second
+    ASSERT_EQ(list->topItem, 75);
+    list->setRange(78);
+    // Items 70 to 77: the first column starts on a multiple of the five rows, as scrolling by
+    // columns puts it, not at 68.
+    EXPECT_EQ(list->focused, 77);
+    EXPECT_EQ(list->topItem, 70);
+    EXPECT_EQ(rowOf(*list, 0).substr(0, 9), " item 70 ");
+    EXPECT_EQ(rowOf(*list, 0).substr(11, 8), " item 75");
+    EXPECT_EQ(rowOf(*list, 2).substr(11, 8), " item 77");
+    EXPECT_EQ(rowOf(*list, 3).substr(11, 8), std::string(8, ' '));
+}
+
 TEST_F(ListViewerTest, AMillionItemsCostOnlyTheVisibleRowsPerKey) {
     makeList(1, 1000000, TRect(0, 0, 40, 20));
     const std::uint16_t keys[] = {kbDown, kbDown, kbPgDn,     kbCtrlPgDn, kbUp, kbPgUp,
