@@ -557,14 +557,10 @@ KeyDecoder::Step KeyDecoder::decodeUtf8(std::string_view in, bool timedOut, char
     int length = Utf8::decode(in, code);
     if (length < 0)
         return {timedOut ? Outcome::Ignored : Outcome::NeedMore, in.size()};
-    if (length == 0) {
-        // The bytes of a broken sequence up to the one that broke it go together.
-        std::size_t used = 1;
-        while (used < in.size() && used < 4 &&
-               Utf8::isContinuation(static_cast<unsigned char>(in[used])))
-            ++used;
-        return {Outcome::Ignored, used};
-    }
+    // A byte that starts no valid sequence goes alone; continuation bytes after it start none
+    // either, so they go the same way.
+    if (length == 0)
+        return {Outcome::Ignored, 1};
     return {Outcome::Event, static_cast<std::size_t>(length)};
 }
 
