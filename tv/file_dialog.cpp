@@ -133,7 +133,12 @@ void TFileDialog::handleEvent(TEvent& event) {
     }
 }
 
+// A directory that cannot be read is as good as a missing one: the dialog says so and stays.
 void TFileDialog::changeTo(const std::string& newDirectory, std::string_view newWildCard) {
+    if (!canListDirectory(newDirectory)) {
+        reportError("Invalid drive or directory: '" + newDirectory + "'");
+        return;
+    }
     directory = newDirectory;
     wildCard = std::string(newWildCard);
     fileList->select();
@@ -160,22 +165,12 @@ bool TFileDialog::valid(std::uint16_t command) {
         reportError("Invalid file name.");
         return false;
     }
-    // A directory that cannot be read is as good as a missing one: the dialog stays put.
     if (isWild(fileNamePart(name))) {
-        const std::string dir = withoutTrailingSlash(directoryPart(name));
-        if (canListDirectory(dir)) {
-            changeTo(dir, fileNamePart(name));
-        } else {
-            reportError("Invalid drive or directory: '" + dir + "'");
-        }
+        changeTo(withoutTrailingSlash(directoryPart(name)), fileNamePart(name));
         return false;
     }
     if (isDirectoryPath(name)) {
-        if (canListDirectory(name)) {
-            changeTo(name, wildCard);
-        } else {
-            reportError("Invalid drive or directory: '" + name + "'");
-        }
+        changeTo(name, wildCard);
         return false;
     }
     if (validFileName(name)) {
