@@ -1,6 +1,7 @@
 #include "compose/text_file.h"
 
-#include <cerrno>
+#include "tv/platform/write_all.h"
+
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -12,19 +13,6 @@ constexpr std::size_t pieceSize = 8192;
 constexpr int writeFlags = O_WRONLY | O_NOCTTY | O_CLOEXEC;
 // The default protection of a new file; the user's umask narrows it.
 constexpr mode_t newFileMode = 0666;
-
-bool writeEverything(int fd, const char* bytes, std::size_t length) {
-    while (length > 0) {
-        const ssize_t n = ::write(fd, bytes, length);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n <= 0)
-            return false;
-        bytes += n;
-        length -= static_cast<std::size_t>(n);
-    }
-    return true;
-}
 
 } // namespace
 
@@ -88,7 +76,7 @@ int TextFile::CrLfBuffer::sync() {
 }
 
 bool TextFile::CrLfBuffer::writeOut() {
-    if (!failed_ && !pending_.empty() && !writeEverything(fd_, pending_.data(), pending_.size()))
+    if (!failed_ && !pending_.empty() && !writeAll(fd_, pending_.data(), pending_.size()))
         failed_ = true;
     pending_.clear();
     return !failed_;

@@ -3,14 +3,15 @@
 #include <cerrno>
 #include <unistd.h>
 
-void writeAll(int fd, const char* bytes, std::size_t length) {
+bool writeAll(int fd, const char* bytes, std::size_t length) {
     while (length > 0) {
         ssize_t n = write(fd, bytes, length);
         if (n < 0 && errno == EINTR)
             continue;
         if (n <= 0)
-            return;
+            return false;
         bytes += n;
         length -= static_cast<std::size_t>(n);
     }
+    return true;
 }
