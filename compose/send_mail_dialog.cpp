@@ -4,6 +4,7 @@
 #include "tv/commands.h"
 #include "tv/input_line.h"
 #include "tv/label.h"
+#include "tv/platform/utf8.h"
 
 #include <cstring>
 #include <string_view>
@@ -17,7 +18,7 @@ std::string_view presetText(const char* preset, std::size_t capacity) {
     std::size_t length = strnlen(preset, capacity + 1);
     if (length > capacity) {
         length = capacity;
-        while (length > 0 && (static_cast<unsigned char>(preset[length]) & 0xC0) == 0x80)
+        while (length > 0 && Utf8::isContinuation(static_cast<unsigned char>(preset[length])))
             --length;
     }
     return {preset, length};
