@@ -11,18 +11,16 @@ namespace {
 
 class MessageWriterTest : public ::testing::Test {
 protected:
-    std::string plain(const std::string& mailbox) {
+    std::string plain(const std::string& mailbox) { return written(writeMessagePlain, mailbox); }
+    std::string quoted(const std::string& mailbox) { return written(writeMessageQuoted, mailbox); }
+
+    // What the writer makes of the mailbox's one message.
+    std::string written(void (*writer)(TMessagesCollection&, std::int32_t, std::ostream&),
+                        const std::string& mailbox) {
         auto messages = openMailbox(dir, "box.ELM", mailbox);
         EXPECT_EQ(messages->messageCount(), 1);
         std::ostringstream out;
-        writeMessagePlain(*messages, 0, out);
-        return out.str();
-    }
-    std::string quoted(const std::string& mailbox) {
-        auto messages = openMailbox(dir, "box.ELM", mailbox);
-        EXPECT_EQ(messages->messageCount(), 1);
-        std::ostringstream out;
-        writeMessageQuoted(*messages, 0, out);
+        writer(*messages, 0, out);
         return out.str();
     }
 
