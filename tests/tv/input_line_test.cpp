@@ -318,6 +318,27 @@ TEST_F(Utf8InputLineTest, TypedCharactersAreKeptInUtf8AndOneThatDoesNotFitWholeI
     EXPECT_EQ(line->curPos, 0);
 }
 
+TEST_F(Utf8InputLineTest, OverwritingReplacesTheWholeCharacterUnderTheCursor) {
+    line->setText("日é"); // all five bytes taken
+    root.pressKey(kbHome);
+    root.pressKey(kbIns);
+    root.typeText("a");
+    EXPECT_EQ(line->text(), "aé");
+    // 日 over é: three bytes for two, four in all.
+    root.typeText("日");
+    EXPECT_EQ(line->text(), "a日");
+    EXPECT_EQ(line->curPos, 4);
+    // ø over a: two bytes for one, five in all.
+    root.pressKey(kbHome);
+    root.typeText("ø");
+    EXPECT_EQ(line->text(), "ø日");
+    // 日 over ø would make six: nothing changes.
+    root.pressKey(kbHome);
+    root.typeText("日");
+    EXPECT_EQ(line->text(), "ø日");
+    EXPECT_EQ(line->curPos, 0);
+}
+
 TEST_F(Utf8InputLineTest, TheCursorMovesOverWholeCharactersAndCountsCells) {
     TestApp app;
     TDialog dialog(TRect(0, 0, 30, 6), "d");
