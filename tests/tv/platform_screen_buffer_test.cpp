@@ -127,6 +127,10 @@ TEST(ScreenBuffer, AWideCharacterIsSentOnceAtItsLeftCell) {
     buffer.write(0, 0, row.data(), 5);
     expected = {{3, 0, wide(U'本')}};
     EXPECT_EQ(changes(buffer), expected);
+    // A full repaint, too, sends each wide character once and never its right half alone.
+    buffer.invalidate();
+    expected = {{0, 0, wide(U'日')}, {2, 0, {U'a', 0x07}}, {3, 0, wide(U'本')}, {5, 0, blank}};
+    EXPECT_EQ(changes(buffer), expected);
 }
 
 TEST(ScreenBuffer, AHalfWhoseOtherHalfWasDrawnOverIsSentAsABlank) {
