@@ -395,6 +395,38 @@ TEST_F(Utf8InputLineTest, AWideCharacterAtTheRightEdgeLeavesABlankBeforeTheArrow
     EXPECT_EQ(textOf(*wide, 0), "◄bcdefg日 ");
 }
 
+TEST_F(Utf8InputLineTest, TheMouseScrollsAndSelectsByWholeCharacters) {
+    TInputLine* wide = root.insert(std::make_unique<TInputLine>(TRect(0, 2, 10, 3), 20));
+    root.typeText("日本語日本語"); // 18 bytes in 12 cells; eight cells show between the arrows
+    ASSERT_EQ(wide->firstPos, 6);
+    // Each arrow scrolls by one character; the cursor stays in view, after the last shown.
+    root.click({0, 2});
+    EXPECT_EQ(wide->firstPos, 3);
+    EXPECT_EQ(wide->curPos, 15);
+    EXPECT_EQ(textOf(*wide, 0), "◄本語日本►");
+    root.click({9, 2});
+    EXPECT_EQ(wide->firstPos, 6);
+
+    // From 日 (before byte 9) out on the left: a repeat scrolls back one character and takes
+    // the cursor there, a move then selects up to the one before it.
+    root.script = {ScriptedRoot::mouseEvent(evMouseAuto, {0, 2}),
+                   ScriptedRoot::mouseEvent(evMouseMove, {0, 2}),
+                   ScriptedRoot::mouseEvent(evMouseUp, {0, 2})};
+    root.pressMouse({4, 2});
+    EXPECT_EQ(wide->selStart, 0);
+    EXPECT_EQ(wide->selEnd, 9);
+    EXPECT_EQ(wide->firstPos, 0);
+
+    // From the start out on the right: a repeat takes the cursor past the character at the
+    // edge, and the text scrolls to show it.
+    root.script = {ScriptedRoot::mouseEvent(evMouseAuto, {9, 2}),
+                   ScriptedRoot::mouseEvent(evMouseUp, {9, 2})};
+    root.pressMouse({2, 2});
+    EXPECT_EQ(wide->selStart, 0);
+    EXPECT_EQ(wide->selEnd, 15);
+    EXPECT_EQ(wide->firstPos, 3);
+}
+
 TEST_F(Utf8InputLineTest, ControlsAndCharactersThatAreNotPrintableAreNotTyped) {
     for (char32_t c :
          {char32_t{0x85}, char32_t{0x202E}, char32_t{0x200B}, char32_t{0x0301}, char32_t{0x0378}}) {
