@@ -3,16 +3,13 @@
 #include "compose/outgoing_file.h"
 #include "compose/send_mail.h"
 #include "compose/trailer.h"
-#include "tv/dialog.h"
 #include "tv/keys.h"
 #include "tv/platform/program_runner.h"
-#include "tv/static_text.h"
 
 #include <algorithm>
 #include <cstring>
 #include <filesystem>
 #include <iostream>
-#include <ostream>
 #include <sys/stat.h>
 
 namespace {
@@ -21,28 +18,7 @@ CalendarDate testDate() {
     return {1996, 3, 5};
 }
 
-// The box that is running: its title and the text of its static text.
-ShownBox topBox() {
-    ShownBox box;
-    auto* dialog = dynamic_cast<TDialog*>(TView::theTopView);
-    if (dialog == nullptr)
-        return {"(no box)", ""};
-    box.title = dialog->title;
-    TView* text = dialog->firstThat([](TView* v) { return dynamic_cast<TStaticText*>(v); });
-    if (text != nullptr) {
-        for (char c : static_cast<TStaticText*>(text)->text) {
-            if (c != '\x03')
-                box.text += c;
-        }
-    }
-    return box;
-}
-
 } // namespace
-
-void PrintTo(const ShownBox& box, std::ostream* os) {
-    *os << "[" << box.title << ": " << box.text << "]";
-}
 
 ComposeTest::ComposeTest() : savedSettings(settings), app(std::make_unique<TestApp>()) {
     // Both open to all, so that a child that dropped its privileges can write there.

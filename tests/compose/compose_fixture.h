@@ -2,6 +2,7 @@
 
 #include "../app/temp_dir.h"
 #include "../tv/app_harness.h"
+#include "shown_box.h"
 
 #include "app/settings.h"
 
@@ -13,14 +14,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-// A message box as it was shown: its title and its text (the centring marks taken out).
-struct ShownBox {
-    std::string title;
-    std::string text;
-    bool operator==(const ShownBox&) const = default;
-};
-void PrintTo(const ShownBox& box, std::ostream* os);
 
 // Sets a text setting, cut to its capacity.
 template <std::size_t N>

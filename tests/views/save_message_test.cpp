@@ -3,6 +3,7 @@
 #include "../app/child_process.h"
 #include "../app/temp_dir.h"
 #include "../compose/mailbox_fixture.h"
+#include "../compose/shown_box.h"
 #include "../tv/app_harness.h"
 #include "tv/button.h"
 #include "tv/file_dialog.h"
@@ -10,7 +11,6 @@
 #include "tv/input_line.h"
 #include "tv/keys.h"
 #include "tv/label.h"
-#include "tv/static_text.h"
 
 #include <gtest/gtest.h>
 
@@ -62,22 +62,14 @@ protected:
     }
     // Notes the message box that comes up and answers it with Enter.
     void answerBox() {
-        app.screen.pushAction([this] {
-            auto* box = dynamic_cast<TDialog*>(TView::theTopView);
-            TView* text = box->firstThat([](TView* v) { return dynamic_cast<TStaticText*>(v); });
-            std::string shown;
-            for (char c : static_cast<TStaticText*>(text)->text)
-                if (c != '\x03')
-                    shown += c;
-            boxes.push_back(box->title + ": " + shown);
-        });
+        app.screen.pushAction([this] { boxes.push_back(topBox()); });
         app.screen.pushKey(kbEnter);
     }
 
     TestApp app;
     TempDir dir;
     std::unique_ptr<TMessagesCollection> messages;
-    std::vector<std::string> boxes;
+    std::vector<ShownBox> boxes;
 };
 
 TEST_F(SaveMessageTest, TheDialogsAskForATextFile) {
@@ -170,7 +162,7 @@ TEST_F(SaveMessageTest, AFileThatCannotBeWrittenGivesWriteFailed) {
     choose(dir.path() + "/full");
     answerBox();
     save(SaveForm::plain);
-    EXPECT_EQ(boxes, std::vector<std::string>{"Error: Write failed"});
+    EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Error", "Write failed"}}));
 
     // A file of someone else, in an unprivileged child.
     dir.write("theirs.TXT", "theirs\r\n");
@@ -180,7 +172,7 @@ TEST_F(SaveMessageTest, AFileThatCannotBeWrittenGivesWriteFailed) {
         choose(dir.path() + "/theirs.TXT");
         answerBox();
         save(SaveForm::quoted);
-        return boxes == std::vector<std::string>{"Error: Write failed"} ? 0 : 1;
+        return boxes == std::vector<ShownBox>{{"Error", "Write failed"}} ? 0 : 1;
     });
     EXPECT_EQ(result, 0);
     EXPECT_EQ(dir.read("theirs.TXT"), "theirs\r\n");
