@@ -247,9 +247,9 @@ class FilesCheck(unittest.TestCase):
         if os.path.exists(script):
             with open(script, "rb") as f:
                 script_data = f.read()
-            data = script_data
-            self.assertTrue(data == b"" or data.endswith(b"\r\n"), "a piece of a line at the end")
-            for line in data.split(b"\r\n")[:-1]:
+            self.assertTrue(script_data == b"" or script_data.endswith(b"\r\n"),
+                            "a piece of a line at the end")
+            for line in script_data.split(b"\r\n")[:-1]:
                 match = re.fullmatch(rb"mail ([A-Za-z0-9._+=@%!:/-]+) <([A-Z0-9.]+)", line)
                 self.assertIsNotNone(match, "a broken script line %r" % line)
                 self.assertIn(match.group(2).decode(), names, "a line names a missing file")
