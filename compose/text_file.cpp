@@ -25,9 +25,16 @@ std::unique_ptr<TextFile> TextFile::createNew(const std::string& path) {
 }
 
 std::unique_ptr<TextFile> TextFile::openForAppend(const std::string& path) {
-    const int fd = ::open(path.c_str(), writeFlags | O_CREAT | O_APPEND, newFileMode);
+    // Without O_NONBLOCK a pipe that nobody reads would hold the open, and the program, for
+    // good; with it such a pipe fails at once. The writes themselves block as usual.
+    const int fd = ::open(path.c_str(), writeFlags | O_CREAT | O_APPEND | O_NONBLOCK, newFileMode);
     if (fd < 0)
         return nullptr;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return nullptr;
+    }
     return std::unique_ptr<TextFile>(new TextFile(fd));
 }
 

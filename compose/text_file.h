@@ -12,7 +12,8 @@ public:
     // Creates path only when nothing of that name exists: an existing file is never opened,
     // truncated or overwritten, and a link is never followed. Null when it was not created.
     static std::unique_ptr<TextFile> createNew(const std::string& path);
-    // Opens path for appending, creating it when it is missing. Null when it cannot be opened.
+    // Opens path for appending, creating it when it is missing. Null when it cannot be opened,
+    // also at once for a pipe that nobody reads.
     static std::unique_ptr<TextFile> openForAppend(const std::string& path);
 
     ~TextFile();

@@ -178,4 +178,19 @@ TEST_F(SaveMessageTest, AFileThatCannotBeWrittenGivesWriteFailed) {
     EXPECT_EQ(dir.read("theirs.TXT"), "theirs\r\n");
 }
 
+TEST_F(SaveMessageTest, APipeWithoutAReaderGivesWriteFailedAtOnce) {
+    // Opening a FIFO for writing would wait for a reader that never comes: the program would
+    // hang in the dialog's place. In a child, so that a hang ends as a failure.
+    ASSERT_EQ(::mkfifo(dir.file("pipe.TXT").c_str(), 0600), 0);
+    const int result = runInChild(
+        [&] {
+            choose(dir.path() + "/pipe.TXT");
+            answerBox();
+            save(SaveForm::plain);
+            return boxes == std::vector<ShownBox>{{"Error", "Write failed"}} ? 0 : 1;
+        },
+        30);
+    EXPECT_EQ(result, 0);
+}
+
 } // namespace
