@@ -8,11 +8,25 @@
 
 namespace {
 
+// O_NONBLOCK only for the open: a pipe that nobody reads fails at once instead of holding the
+// program; the write then waits as usual.
+int openForAppending(const std::string& path) {
+    const int fd = ::open(path.c_str(),
+                          O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
+    if (fd < 0)
+        return -1;
+    const int flags = ::fcntl(fd, F_GETFL);
+    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
 // Closes the script however the append ends; the lock goes with the descriptor.
 class OpenScript {
 public:
-    explicit OpenScript(const std::string& path)
-        : fd_(::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC, 0666)) {}
+    explicit OpenScript(const std::string& path) : fd_(openForAppending(path)) {}
     ~OpenScript() {
         if (fd_ >= 0)
             ::close(fd_);

@@ -8,6 +8,7 @@
 #include <csignal>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
 
 namespace {
 
@@ -40,6 +41,15 @@ TEST(DistributionScript, ALineThatDoesNotGoInWholeIsTakenOutAgain) {
         30);
     EXPECT_EQ(result, 0);
     EXPECT_EQ(dir.read("distrib.x"), earlier);
+}
+
+TEST(DistributionScript, APipeThatNobodyReadsFailsAtOnce) {
+    TempDir dir;
+    ASSERT_EQ(::mkfifo(dir.file("distrib.x").c_str(), 0600), 0);
+    // In a child, so that an open that waits for a reader ends as a failure, not a hang.
+    const int result = runInChild(
+        [&] { return appendScriptLine(dir.file("distrib.x"), "mail a@b <X.001\r\n") ? 1 : 0; }, 30);
+    EXPECT_EQ(result, 0);
 }
 
 } // namespace
