@@ -88,6 +88,28 @@ TEST(TerminalRescue, EndingSignalsDuringAProgramEndItFirstThenThisProcess) {
     }
 }
 
+TEST(TerminalRescue, TheSameEndingSignalAgainStillWaitsForTheProgram) {
+    // The program sends SIGTERM to its caller and waits until one comes back, twice (each wait
+    // gives up after ten seconds); having got both it says so on the terminal.
+    const std::string script =
+        "n=0; trap 'n=$((n+1))' TERM; "
+        "waitFor() { i=0; while [ $n -lt $1 ] && [ $i -lt 1000 ]; do sleep 0.01; i=$((i+1)); "
+        "done; }; "
+        "kill -TERM $PPID; waitFor 1; kill -TERM $PPID; waitFor 2; [ $n -eq 2 ] && printf ENDED";
+    PtyChild child("xterm", TPoint{80, 25}, [&script] {
+        armRaw();
+        ProgramRunner::run({"/bin/sh", "-c", script});
+        return 1;
+    });
+    ASSERT_TRUE(child.started());
+    EXPECT_EQ(child.exitCode(), 1000 + SIGTERM);
+    const std::string out = child.takeOutput();
+    const std::size_t ended = out.find("ENDED");
+    ASSERT_NE(ended, std::string::npos) << "the caller did not wait for the program: " << out;
+    EXPECT_NE(out.find(reset, ended), std::string::npos) << out;
+    EXPECT_TRUE(cooked(child));
+}
+
 TEST(TerminalRescue, AProgramRunWithoutEndingSignalsLeavesTheCallerGoingOn) {
     PtyChild child("xterm", TPoint{80, 25}, [] {
         armRaw();
