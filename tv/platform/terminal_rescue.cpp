@@ -59,10 +59,12 @@ void onFatalSignal(int signal) {
     int savedErrno = errno;
     if ((signal == SIGTERM || signal == SIGHUP) && state.child > 0) {
         // The program in the foreground ends first; childEnded then ends this process. The
-        // handler stays, as SA_RESETHAND took it off.
-        kill(static_cast<pid_t>(state.child), signal);
-        state.pendingSignal = signal;
+        // handler goes back at once, as SA_RESETHAND took it off: the same signal again,
+        // even one that the program sends when it gets this one, must not end this process
+        // before the program.
         sigaction(signal, &state.fatalAction, nullptr);
+        state.pendingSignal = signal;
+        kill(static_cast<pid_t>(state.child), signal);
         errno = savedErrno;
         return;
     }
