@@ -2,7 +2,6 @@
 
 #include "tools/mbox_reader.h"
 #include "tools/message_directory.h"
-#include "tools/text_window.h"
 
 #include <cerrno>
 #include <cstring>
@@ -31,17 +30,6 @@ std::string printable(std::string_view text) {
 bool onlyBlankLines(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
 }
-
-// A single message file, all of it read.
-class WholeText : public TextWindow {
-public:
-    explicit WholeText(std::string_view text) : text_(text) {}
-    std::string_view text() const override { return text_; }
-    bool readMore() override { return false; }
-
-private:
-    std::string_view text_;
-};
 
 std::string messages(long count) {
     return std::to_string(count) + (count == 1 ? " message" : " messages");
@@ -170,23 +158,16 @@ void MailboxImport::importMbox(const std::string& path, int fd) {
 }
 
 void MailboxImport::importMessageFile(const std::string& path, int fd) {
-    std::string text;
-    char chunk[65536];
-    for (;;) {
-        const ssize_t got = ::read(fd, chunk, sizeof chunk);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0) {
-            skip(path, static_cast<std::int64_t>(text.size()),
-                 std::string("cannot read: ") + std::strerror(errno));
-            return;
-        }
-        if (got == 0)
-            break;
-        text.append(chunk, static_cast<std::size_t>(got));
+    // All of it first: a file that cannot be read to its end is skipped whole.
+    MboxReader reader(fd);
+    while (reader.readMore()) {
     }
-    WholeText window(text);
-    report(fileConverter_.convert(window, output_), path, 0);
+    if (reader.readError() != 0) {
+        skip(path, static_cast<std::int64_t>(reader.text().size()),
+             std::string("cannot read: ") + std::strerror(reader.readError()));
+        return;
+    }
+    report(fileConverter_.convert(reader, output_), path, 0);
     output_.flush();
 }
 

@@ -6,9 +6,10 @@
 #include <cstdint>
 #include <memory>
 
-// Reads an mbox file sequentially with read(2) into a window that begins where the current
-// message (or the text before the first one) begins. The window grows to hold the largest
-// message. A file that changes meanwhile gives a torn message at worst, never a fault.
+// Reads an mbox file (or a single message file) sequentially with read(2) into a window that
+// begins where the current message (or the text before the first one) begins. The window grows to
+// hold the largest message. A file that changes meanwhile gives a torn message at worst, never a
+// fault.
 class MboxReader : public TextWindow {
 public:
     explicit MboxReader(int descriptor);
