@@ -1,32 +1,18 @@
 #include "compose/distribution_script.h"
 
+#include "compose/append_descriptor.h"
+
 #include <cerrno>
-#include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
 
-// O_NONBLOCK only for the open: a pipe that nobody reads fails at once instead of holding the
-// program; the write then waits as usual.
-int openForAppending(const std::string& path) {
-    const int fd = ::open(path.c_str(),
-                          O_WRONLY | O_APPEND | O_CREAT | O_NOCTTY | O_CLOEXEC | O_NONBLOCK, 0666);
-    if (fd < 0)
-        return -1;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        ::close(fd);
-        return -1;
-    }
-    return fd;
-}
-
 // Closes the script however the append ends; the lock goes with the descriptor.
 class OpenScript {
 public:
-    explicit OpenScript(const std::string& path) : fd_(openForAppending(path)) {}
+    explicit OpenScript(const std::string& path) : fd_(openAppendDescriptor(path)) {}
     ~OpenScript() {
         if (fd_ >= 0)
             ::close(fd_);

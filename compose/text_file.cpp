@@ -1,5 +1,6 @@
 #include "compose/text_file.h"
 
+#include "compose/append_descriptor.h"
 #include "tv/platform/write_all.h"
 
 #include <fcntl.h>
@@ -25,16 +26,9 @@ std::unique_ptr<TextFile> TextFile::createNew(const std::string& path) {
 }
 
 std::unique_ptr<TextFile> TextFile::openForAppend(const std::string& path) {
-    // Without O_NONBLOCK a pipe that nobody reads would hold the open, and the program, for
-    // good; with it such a pipe fails at once. The writes themselves block as usual.
-    const int fd = ::open(path.c_str(), writeFlags | O_CREAT | O_APPEND | O_NONBLOCK, newFileMode);
+    const int fd = openAppendDescriptor(path);
     if (fd < 0)
         return nullptr;
-    const int flags = ::fcntl(fd, F_GETFL);
-    if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) < 0) {
-        ::close(fd);
-        return nullptr;
-    }
     return std::unique_ptr<TextFile>(new TextFile(fd));
 }
 
