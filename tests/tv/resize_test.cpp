@@ -392,4 +392,18 @@ TEST(ResizeSmallScreens, TwoRowsShowTheMenuBarAndTheStatusLineOneRowTheMenuBar) 
               "╔═[■]" + repeat("═", 12) + " W " + repeat("═", 11) + "1═[↑]═╗");
 }
 
+TEST(ResizeSmallScreens, AWindowOpenedWhereTheDesktopHasNoRowsFollowsItsWidthOnly) {
+    TestApp app(80, 25, withMenu());
+    app.screen.pushResize(20, 2);
+    app.pump();
+    ASSERT_EQ(TProgram::deskTop->size, (TPoint{20, 0}));
+    auto* w = new TWindow(TRect(0, 0, 20, 6), "W", 1);
+    app.insertWindow(w);
+    // Its columns scale from the twenty it was opened on; its rows had nothing to scale
+    // from and stay as they were given.
+    app.screen.pushResize(80, 25);
+    app.pump();
+    EXPECT_EQ(w->getBounds(), TRect(0, 0, 80, 6));
+}
+
 } // namespace
