@@ -97,8 +97,13 @@ INSTANTIATE_TEST_SUITE_P(
                                "prog: the terminal type 'no-such-terminal' is unknown"},
                       TypeCase{"", "prog: the terminal type is not set (TERM is empty)"},
                       TypeCase{nullptr, "prog: the terminal type is not set (TERM is empty)"},
-                      // What comes from outside never reaches the terminal as a sequence.
-                      TypeCase{"\x1b[2Jx", "prog: the terminal type '?[2Jx' is unknown"}));
+                      // What comes from outside never reaches the terminal as a sequence,
+                      // and a long one is cut after 64 characters.
+                      TypeCase{"\x1b[2Jx", "prog: the terminal type '?[2Jx' is unknown"},
+                      TypeCase{"abcdefghijabcdefghijabcdefghijabcdefghijabcdefghijabcdefghij"
+                               "abcdefghij",
+                               "prog: the terminal type 'abcdefghijabcdefghijabcdefghijabcdefghij"
+                               "abcdefghijabcdefghijabcd...' is unknown"}));
 
 TEST(TerminalCheck, InputOrOutputThatIsNoTerminalIsRefused) {
     for (Streams s : {Streams::inputFromNull, Streams::outputToNull}) {
