@@ -1,21 +1,22 @@
 #pragma once
 
-#include "tools/text_window.h"
-
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string_view>
 
 // Reads an mbox file (or a single message file) sequentially with read(2) into a window that
 // begins where the current message (or the text before the first one) begins. The window grows to
 // hold the largest message. A file that changes meanwhile gives a torn message at worst, never a
 // fault.
-class MboxReader : public TextWindow {
+class MboxReader {
 public:
     explicit MboxReader(int descriptor);
 
-    std::string_view text() const override { return {buffer_.get() + begin_, end_ - begin_}; }
-    bool readMore() override;
+    // What has been read from the window's start on; views into it end with readMore().
+    std::string_view text() const { return {buffer_.get() + begin_, end_ - begin_}; }
+    // Adds to the end of text(), which may move. False when nothing more comes.
+    bool readMore();
     // The window then begins after the first length bytes.
     void consume(std::size_t length) { begin_ += length; }
 

@@ -5,7 +5,7 @@
 #include "mailbox/line_reader.h"
 #include "tools/counted_length.h"
 #include "tools/mailbox_output.h"
-#include "tools/text_window.h"
+#include "tools/mbox_reader.h"
 
 #include <algorithm>
 #include <bit>
@@ -78,7 +78,7 @@ std::string_view returnOf(std::string_view line) {
 // are kept across it, and output is flushed first.
 class MessageConverter::Lines {
 public:
-    Lines(TextWindow& window, MailboxOutput& output)
+    Lines(MboxReader& window, MailboxOutput& output)
         : window_(window), output_(output), text_(window.text()) {}
 
     std::string_view text() const { return text_; }
@@ -123,7 +123,7 @@ private:
         return !exhausted_;
     }
 
-    TextWindow& window_;
+    MboxReader& window_;
     MailboxOutput& output_;
     std::string_view text_;
     bool exhausted_ = false;
@@ -160,7 +160,7 @@ std::string_view MessageConverter::unquoted(std::string_view line) const {
                                                                                : line;
 }
 
-MessageConverter::Result MessageConverter::convert(TextWindow& window, MailboxOutput& output) {
+MessageConverter::Result MessageConverter::convert(MboxReader& window, MailboxOutput& output) {
     Lines lines(window, output);
     std::size_t at = 0;
     std::size_t stop = 0;

@@ -7,7 +7,7 @@
 #include <vector>
 
 class MailboxOutput;
-class TextWindow;
+class MboxReader;
 
 // Turns one message into the form the mailbox reader reads: the header as it was, less the
 // envelope line and every Content-Length field, then a "Content-Length: " line with what the
@@ -47,7 +47,7 @@ public:
     // Converts the message at the window's start (a first line that begins with "From " is
     // its envelope line) and, when it has no fault, hands it to output. Flushes output
     // before the window reads more, since output may point into the window.
-    Result convert(TextWindow& window, MailboxOutput& output);
+    Result convert(MboxReader& window, MailboxOutput& output);
 
     static const char* describe(Fault fault);
 
