@@ -3,6 +3,7 @@
 #include "mailbox/body_line.h"
 #include "mailbox/line_end_search.h"
 #include "mailbox/line_reader.h"
+#include "tools/ascii_case.h"
 #include "tools/counted_length.h"
 #include "tools/mailbox_output.h"
 #include "tools/mbox_reader.h"
@@ -52,15 +53,8 @@ bool isFieldLine(std::string_view line) {
 
 bool isContentLengthField(std::string_view line) {
     constexpr std::string_view name = "content-length";
-    if (line.size() < name.size())
+    if (!equalsIgnoringAsciiCase(line.substr(0, name.size()), name))
         return false;
-    for (std::size_t i = 0; i < name.size(); ++i) {
-        char c = line[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != name[i])
-            return false;
-    }
     std::size_t at = name.size();
     while (at < line.size() && isBlank(line[at]))
         ++at;

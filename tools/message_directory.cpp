@@ -1,5 +1,7 @@
 #include "tools/message_directory.h"
 
+#include "tools/ascii_case.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -48,17 +50,8 @@ bool isMaildirMessage(std::string_view name) {
 
 bool MessageDirectory::isMessageFileName(std::string_view name) {
     constexpr std::string_view extension = ".eml";
-    if (name.size() <= extension.size())
-        return false;
-    std::string_view tail = name.substr(name.size() - extension.size());
-    for (std::size_t i = 0; i < extension.size(); ++i) {
-        char c = tail[i];
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-        if (c != extension[i])
-            return false;
-    }
-    return true;
+    return name.size() > extension.size() &&
+           equalsIgnoringAsciiCase(name.substr(name.size() - extension.size()), extension);
 }
 
 MessageDirectory::MessageDirectory(std::string path) : path_(std::move(path)) {

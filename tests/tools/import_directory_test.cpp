@@ -51,6 +51,8 @@ TEST(ImportDirectoryTest, FolderOfEmlFilesInAnyLetterCase) {
     dir.write("saved/b.EML", message("b"));
     dir.write("saved/a.eml", message("a"));
     dir.write("saved/notes.txt", message("notes"));
+    // Nothing before the extension: no message file's name.
+    dir.write("saved/.eml", message("nameless"));
     const ImportRun run = runImport(dir, {"saved"}, "out.ELM");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(dir.read("out.ELM"), converted("a") + converted("b"));
