@@ -175,12 +175,11 @@ void MailboxImport::importDirectory(const std::string& path) {
     const MessageDirectory directory(path);
     std::vector<std::string> files;
     std::string error;
+    // A folder that could not be read is reported as such, not also as one without messages.
     if (!directory.list(files, error))
         skip(error);
-    if (files.empty() && !directory.isMaildir()) {
+    else if (files.empty() && !directory.isMaildir())
         skip(path, "no messages: neither a Maildir nor a folder of .eml files");
-        return;
-    }
     for (const std::string& file : files) {
         const int fd = openInput(file);
         if (fd < 0)

@@ -2,8 +2,11 @@
 
 #include "import_harness.h"
 
+#include "../app/child_process.h"
+
 #include <gtest/gtest.h>
 
+#include <iostream>
 #include <sys/stat.h>
 
 namespace {
@@ -77,6 +80,32 @@ TEST(ImportDirectoryTest, FolderWithoutMessagesIsReported) {
     EXPECT_EQ(run.err, "wrenquill-import: " + dir.file("photos") +
                            ": no messages: neither a Maildir nor a folder of .eml files; "
                            "skipped\n");
+}
+
+TEST(ImportDirectoryTest, AFolderThatCannotBeReadIsReportedOnceAndTheRestIsWritten) {
+    TempDir dir;
+    ASSERT_EQ(::chmod(dir.path().c_str(), 0777), 0);
+    makeFolders(dir, {"saved", "Maildir", "Maildir/cur", "Maildir/new"});
+    dir.write("saved/a.eml", message("a"));
+    dir.write("Maildir/cur/1700000001.M1.host:2,S", message("c1"));
+    dir.write("Maildir/new/1700000002.M2.host", message("n2"));
+    // Permissions bite only for an unprivileged user.
+    ASSERT_EQ(::chmod(dir.file("saved").c_str(), 0), 0);
+    ASSERT_EQ(::chmod(dir.file("Maildir/cur").c_str(), 0), 0);
+    const std::string expected = "wrenquill-import: " + dir.file("saved") +
+                                 ": Permission denied; skipped\n"
+                                 "wrenquill-import: " +
+                                 dir.file("Maildir/cur") + ": Permission denied; skipped\n";
+    const int result = runUnprivileged([&] {
+        const ImportRun run = runImport(dir, {"saved", "Maildir"}, "out.ELM");
+        if (run.err != expected || run.status != 1) {
+            std::cerr << run.status << " " << run.err;
+            return 1;
+        }
+        return 0;
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(dir.read("out.ELM"), converted("n2"));
 }
 
 } // namespace
