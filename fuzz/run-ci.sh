@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# One fuzz target's repeatable CI run: every seed of its seed directories, then the given
-# number of runs from a fixed seed. New inputs go to a scratch directory, never into the
-# repository's corpus; a crashing input is kept in the artifacts directory.
+# One fuzz target's repeatable CI run: every seed of its seed directories and -seed_inputs
+# files, then the given number of runs from a fixed seed. New inputs go to a scratch
+# directory, never into the repository's corpus; a crashing input is kept in the artifacts
+# directory.
 # usage: run-ci.sh TARGET ARTIFACT-DIRECTORY LIBFUZZER-OPTIONS... SEED-DIRECTORY...
 #
 # The same seed gives the same runs only when nothing depends on where memory lies: address

@@ -12,7 +12,7 @@ bash scripts/build-fuzz.sh
 
 targets=("$@")
 if ((${#targets[@]} == 0)); then
-    # The build lists each target's seed directories beside it.
+    # The build lists each target's seed arguments beside it.
     for seeds in build-fuzz/fuzz/*.seeds; do
         targets+=("$(basename "$seeds" .seeds)")
     done
