@@ -108,15 +108,13 @@ void TDrawBuffer::putChar(int indent, char c) {
 }
 
 int cstrLen(std::string_view text) {
+    // A ~ is ASCII and so never inside a character: the pieces between the marks are measured
+    // each on its own.
     int n = 0;
-    for (std::size_t i = 0; i < text.size();) {
-        if (text[i] == '~') {
-            ++i;
-            continue;
-        }
-        ShownChar c = shownCharAt(text, i);
-        n += c.width;
-        i += static_cast<std::size_t>(c.length);
+    for (std::size_t from = 0; from <= text.size();) {
+        const std::size_t mark = std::min(text.find('~', from), text.size());
+        n += cellWidth(text.substr(from, mark - from));
+        from = mark + 1;
     }
     return n;
 }
