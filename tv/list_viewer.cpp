@@ -5,7 +5,6 @@
 #include "tv/scroll_bar.h"
 
 #include <algorithm>
-#include <cstring>
 #include <string>
 
 namespace {

@@ -1,7 +1,6 @@
 #include "tv/platform/key_decoder.h"
 
 #include "tv/keys.h"
-#include "tv/platform/cp437.h"
 #include "tv/platform/utf8.h"
 
 #include <array>
