@@ -2,12 +2,12 @@
 
 #include "tv/group.h"
 #include "tv/platform/cp437.h"
+#include "tv/platform/memory_platform.h"
 #include "tv/platform/utf8.h"
 
 #include <deque>
 #include <stdexcept>
 #include <string>
-#include <string_view>
 #include <vector>
 
 // The root of a control test: a group that stands for the application. It hands out scripted
@@ -52,16 +52,8 @@ public:
     }
     // Each character of a UTF-8 text as a typed key.
     void typeText(const std::string& text) {
-        std::string_view rest(text);
-        while (!rest.empty()) {
-            char32_t c = 0;
-            int length = Utf8::decode(rest, c);
-            if (length <= 0) {
-                c = static_cast<unsigned char>(rest[0]); // as a Latin-1 terminal would send it
-                length = 1;
-            }
-            deliver(characterEvent(c));
-            rest.remove_prefix(static_cast<std::size_t>(length));
+        for (const TEvent& e : MemoryPlatform::typedEvents(text)) {
+            deliver(e);
         }
     }
     // A press now, with the rest of the gesture (moves, repeats, the release) in the script.
@@ -74,27 +66,9 @@ public:
     }
 
     static TEvent keyEvent(std::uint16_t keyCode, std::uint16_t modifiers = 0) {
-        TEvent e;
-        e.what = evKeyDown;
-        e.keyDown.keyCode = keyCode;
-        e.keyDown.charCode = (keyCode & 0xFF00) == 0 ? static_cast<std::uint8_t>(keyCode)
-                                                     : static_cast<std::uint8_t>(keyCode & 0xFF);
-        e.keyDown.controlKeyState = modifiers;
-        if (keyCode >= 0x20 && keyCode < 0x7F) {
-            e.keyDown.character = keyCode;
-        }
-        return e;
+        return MemoryPlatform::keyEvent(keyCode, modifiers);
     }
-    // A typed character: ASCII as its key, a character past ASCII as a Unicode key.
-    static TEvent characterEvent(char32_t c) {
-        if (c < 0x80) {
-            return keyEvent(static_cast<std::uint16_t>(c));
-        }
-        TEvent e;
-        e.what = evKeyDown;
-        e.keyDown.character = c;
-        return e;
-    }
+    static TEvent characterEvent(char32_t c) { return MemoryPlatform::characterEvent(c); }
     static TEvent mouseEvent(std::uint16_t what, TPoint where, std::uint16_t flags = 0) {
         TEvent e;
         e.what = what;

@@ -11,7 +11,6 @@
 #include "tv/history_store.h"
 #include "tv/input_line.h"
 #include "tv/keys.h"
-#include "tv/platform/utf8.h"
 
 #include <gtest/gtest.h>
 
@@ -100,19 +99,7 @@ protected:
     }
     // The characters of a UTF-8 text as typed keys.
     static std::vector<TEvent> typed(const std::string& text) {
-        std::vector<TEvent> events;
-        std::string_view rest(text);
-        while (!rest.empty()) {
-            char32_t c = 0;
-            const int length = Utf8::decode(rest, c);
-            EXPECT_GT(length, 0) << "not UTF-8: " << text;
-            if (length <= 0) {
-                break;
-            }
-            events.push_back(ScriptedRoot::characterEvent(c));
-            rest.remove_prefix(static_cast<std::size_t>(length));
-        }
-        return events;
+        return MemoryPlatform::typedEvents(text);
     }
 
     ScriptedRoot root;

@@ -76,7 +76,7 @@ void MemoryPlatform::pushEvent(const TEvent& event) {
     steps_.push_back(std::move(step));
 }
 
-void MemoryPlatform::pushKey(std::uint16_t keyCode, std::uint16_t modifiers) {
+TEvent MemoryPlatform::keyEvent(std::uint16_t keyCode, std::uint16_t modifiers) {
     TEvent e;
     e.what = evKeyDown;
     e.keyDown.keyCode = keyCode;
@@ -85,33 +85,47 @@ void MemoryPlatform::pushKey(std::uint16_t keyCode, std::uint16_t modifiers) {
     if (keyCode >= 0x20 && keyCode < 0x7F) {
         e.keyDown.character = keyCode;
     }
-    pushEvent(e);
+    return e;
 }
 
-void MemoryPlatform::pushText(const std::string& text) {
-    std::string_view rest(text);
-    while (!rest.empty()) {
-        char32_t code = 0;
-        int length = Utf8::decode(rest, code);
-        if (length <= 0) {
-            code = static_cast<unsigned char>(rest[0]);
-            length = 1;
-        }
-        pushCharacter(code);
-        rest.remove_prefix(static_cast<std::size_t>(length));
-    }
-}
-
-void MemoryPlatform::pushCharacter(char32_t character) {
+TEvent MemoryPlatform::characterEvent(char32_t character) {
     if (character < 0x80) {
-        pushKey(static_cast<std::uint16_t>(character));
-        return;
+        return keyEvent(static_cast<std::uint16_t>(character));
     }
     TEvent e;
     e.what = evKeyDown;
     e.keyDown.keyCode = kbNoKey;
     e.keyDown.character = character;
-    pushEvent(e);
+    return e;
+}
+
+std::vector<TEvent> MemoryPlatform::typedEvents(std::string_view text) {
+    std::vector<TEvent> events;
+    while (!text.empty()) {
+        char32_t code = 0;
+        int length = Utf8::decode(text, code);
+        if (length <= 0) {
+            code = static_cast<unsigned char>(text[0]);
+            length = 1;
+        }
+        events.push_back(characterEvent(code));
+        text.remove_prefix(static_cast<std::size_t>(length));
+    }
+    return events;
+}
+
+void MemoryPlatform::pushKey(std::uint16_t keyCode, std::uint16_t modifiers) {
+    pushEvent(keyEvent(keyCode, modifiers));
+}
+
+void MemoryPlatform::pushText(const std::string& text) {
+    for (const TEvent& e : typedEvents(text)) {
+        pushEvent(e);
+    }
+}
+
+void MemoryPlatform::pushCharacter(char32_t character) {
+    pushEvent(characterEvent(character));
 }
 
 void MemoryPlatform::pushMouse(std::uint16_t what, TPoint where, std::uint8_t buttons,

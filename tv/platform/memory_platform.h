@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // A screen in memory with a script of input events, for tests. Rows written go straight into
@@ -36,14 +37,20 @@ public:
     std::uint64_t clockMs() const override;
     int colourCount() const override { return colours; }
 
+    // Typed keys, for this screen's script and for tests that deliver events themselves.
+    // A key: a kb* code (a printable character is its own code) with modifier flags.
+    static TEvent keyEvent(std::uint16_t keyCode, std::uint16_t modifiers = 0);
+    // A typed character: ASCII as its key code, others as a Unicode key.
+    static TEvent characterEvent(char32_t character);
+    // The characters of a UTF-8 text (a byte that is no UTF-8 as the Latin-1 character that
+    // it would be).
+    static std::vector<TEvent> typedEvents(std::string_view text);
+
     // Scripting input
     void pushEvent(const TEvent& event);
-    // A key: a kb* code (a printable character is its own code) with modifier flags.
+    // The events of keyEvent, typedEvents and characterEvent.
     void pushKey(std::uint16_t keyCode, std::uint16_t modifiers = 0);
-    // The characters of a UTF-8 text as typed keys (a byte that is no UTF-8 as the Latin-1
-    // character that it would be).
     void pushText(const std::string& text);
-    // A typed character: ASCII as its key code, others as a Unicode key.
     void pushCharacter(char32_t character);
     void pushMouseDown(TPoint where, std::uint8_t buttons = mbLeftButton, std::uint16_t flags = 0);
     void pushMouseUp(TPoint where, std::uint8_t buttons = mbLeftButton);
