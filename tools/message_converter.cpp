@@ -61,7 +61,7 @@ bool isContentLengthField(std::string_view line) {
     return at < line.size() && line[at] == ':';
 }
 
-// The line without a final carriage return, and that return.
+// The carriage return that ends line, or nothing: lines made from it end the same way.
 std::string_view returnOf(std::string_view line) {
     return !line.empty() && line.back() == '\r' ? "\r" : "";
 }
