@@ -9,8 +9,9 @@
 // feed (line without its line feed): the line is read in pieces of at most 510 characters,
 // and each piece counts its characters without a final carriage return, plus one byte for a
 // line end. A line feed right after a full piece gives one more, empty piece, which counts 1.
-// So a line of up to 510 characters counts as many bytes as it takes with its line feed
-// (carriage return or not), and every further piece of a longer line counts one byte more.
+// So a line of fewer than 510 characters counts as many bytes as it takes with its line feed
+// (carriage return or not); a longer one without carriage returns counts one byte more for
+// every piece after its first.
 std::int64_t countedLongLength(std::string_view line);
 
 // Inline: an import counts every line of a mailbox.
