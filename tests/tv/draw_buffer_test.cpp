@@ -110,6 +110,23 @@ TEST(DrawBuffer, SkippedCellsCutAWideCharacterToABlank) {
     }
 }
 
+TEST(DrawBuffer, BytesFromABufferShowAsTextUpToTheirCount) {
+    const std::uint8_t bytes[] = {0xE6, 0x97, 0xA5, 'a', 0xFF, 'z'}; // 日, a, no UTF-8, z
+    TDrawBuffer b;
+    b.moveChar(0, '.', 0x07, 7);
+    b.moveBuf(1, bytes, 0x1E, 5);
+    EXPECT_EQ(glyphs(b, 0, 7), ".日|a\u00A0..");
+    EXPECT_TRUE(b[1].wide);
+    EXPECT_EQ(b[4].attr, 0x1E);
+    EXPECT_EQ(b[5].attr, 0x07);
+    // A count that ends inside a character leaves its bytes alone, each its own glyph; attr 0
+    // keeps the colours.
+    b.moveBuf(0, bytes, 0, 2);
+    EXPECT_EQ(glyphs(b, 0, 3), "µù|");
+    EXPECT_EQ(b[0].attr, 0x07);
+    EXPECT_EQ(b[1].attr, 0x1E);
+}
+
 TEST(DrawBuffer, HighlightedTextMayHoldUtf8) {
     TDrawBuffer b;
     EXPECT_EQ(b.moveCStr(0, "~Ö~ffnen 日", 0x7470), 9);
