@@ -3,7 +3,6 @@
 #include "tv/group.h"
 #include "tv/platform/cp437.h"
 #include "tv/platform/memory_platform.h"
-#include "tv/platform/utf8.h"
 
 #include <deque>
 #include <stdexcept>
@@ -136,12 +135,5 @@ inline std::string columnOf(const TView& view, int x) {
 // One row of a view's cells in UTF-8 as a terminal would show it: a wide character once, a
 // wide character cut by the view's edge or by later drawing as a blank.
 inline std::string textOf(const TView& view, int y) {
-    std::string row;
-    for (int x = 0; x < view.size.x; ++x) {
-        const TScreenCell cell = shownCell(view.cellAt(0, y), view.size.x, x);
-        if (cell.ch != TScreenCell::rightHalf) {
-            Utf8::append(row, cell.ch);
-        }
-    }
-    return row;
+    return MemoryPlatform::cellsText(view.cellAt(0, y), view.size.x, 0, view.size.x);
 }

@@ -186,20 +186,23 @@ void MemoryPlatform::pushAction(std::function<void()> fn) {
     steps_.push_back(std::move(step));
 }
 
-std::string MemoryPlatform::rowText(int y, int x, int count) const {
+std::string MemoryPlatform::cellsText(const TScreenCell* row, int width, int from, int to) {
     std::string out;
-    if (y < 0 || y >= size_.y) {
-        return out;
-    }
-    const TScreenCell* row = &grid_[static_cast<std::size_t>(y * size_.x)];
-    int end = count < 0 ? size_.x : std::min(size_.x, x + count);
-    for (int col = std::max(0, x); col < end; ++col) {
-        TScreenCell cell = shownCell(row, size_.x, col);
+    for (int col = std::max(0, from); col < std::min(width, to); ++col) {
+        TScreenCell cell = shownCell(row, width, col);
         if (cell.ch != TScreenCell::rightHalf) {
             Utf8::append(out, cell.ch);
         }
     }
     return out;
+}
+
+std::string MemoryPlatform::rowText(int y, int x, int count) const {
+    if (y < 0 || y >= size_.y) {
+        return {};
+    }
+    return cellsText(&grid_[static_cast<std::size_t>(y * size_.x)], size_.x, x,
+                     count < 0 ? size_.x : x + count);
 }
 
 std::string MemoryPlatform::rectText(int x, int y, int w, int h) const {

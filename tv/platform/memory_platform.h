@@ -70,6 +70,8 @@ public:
     // The characters of row y from column x (count -1: to the end), in UTF-8; a wide character
     // is given once, at its left cell.
     std::string rowText(int y, int x = 0, int count = -1) const;
+    // The same for cells [from, to) of any row of `width` cells (a view's, say).
+    static std::string cellsText(const TScreenCell* row, int width, int from, int to);
     // The rows of a rectangle, joined with '\n'.
     std::string rectText(int x, int y, int w, int h) const;
     std::uint8_t attrAt(int x, int y) const;
