@@ -354,15 +354,16 @@ void partitionAndSort(const MessageList& messages, std::vector<SortEntry>& entri
     std::size_t slices = pool.slots();
     std::size_t sliceSize = (count + slices - 1) / slices;
     std::vector<std::uint32_t> places(slices * partitionBuckets);
-    auto sliceRange = [&](std::size_t slice, std::uint32_t& lo, std::uint32_t& hi) {
-        lo = static_cast<std::uint32_t>(std::min<std::size_t>(count, slice * sliceSize));
-        hi = static_cast<std::uint32_t>(std::min<std::size_t>(count, (slice + 1) * sliceSize));
+    // body(lo, hi, row) for each slice's entries [lo, hi) and its own row of places.
+    auto forEachSlice = [&](auto&& body) {
+        pool.forEach(slices, [&](std::size_t slice, unsigned) {
+            auto lo = static_cast<std::uint32_t>(std::min<std::size_t>(count, slice * sliceSize));
+            auto hi =
+                static_cast<std::uint32_t>(std::min<std::size_t>(count, (slice + 1) * sliceSize));
+            body(lo, hi, places.data() + slice * partitionBuckets);
+        });
     };
-    pool.forEach(slices, [&](std::size_t slice, unsigned) {
-        std::uint32_t lo = 0;
-        std::uint32_t hi = 0;
-        sliceRange(slice, lo, hi);
-        std::uint32_t* counts = places.data() + slice * partitionBuckets;
+    forEachSlice([&](std::uint32_t lo, std::uint32_t hi, std::uint32_t* counts) {
         for (std::uint32_t i = lo; i < hi; ++i) {
             ++counts[bucketOf(entries[i])];
         }
@@ -379,11 +380,7 @@ void partitionAndSort(const MessageList& messages, std::vector<SortEntry>& entri
         }
     }
     starts[partitionBuckets] = sum;
-    pool.forEach(slices, [&](std::size_t slice, unsigned) {
-        std::uint32_t lo = 0;
-        std::uint32_t hi = 0;
-        sliceRange(slice, lo, hi);
-        std::uint32_t* place = places.data() + slice * partitionBuckets;
+    forEachSlice([&](std::uint32_t lo, std::uint32_t hi, std::uint32_t* place) {
         for (std::uint32_t i = lo; i < hi; ++i) {
             scratch[place[bucketOf(entries[i])]++] = entries[i];
         }
