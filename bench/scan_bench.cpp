@@ -167,21 +167,18 @@ double bestLimitSeconds(const char* path, int runs, long long& lines) {
     return best;
 }
 
-// One load of a block in the middle of a 100,000-line message, from a released state.
-double blockLoadMicroseconds(const std::string& path) {
-    MailboxGeneratorOptions options;
-    options.seed = 11;
-    options.messages = 1;
-    options.minBodyLines = options.maxBodyLines = 100000;
-    options.longLinesPer10000 = 0;
+// Writes a generated mailbox; false when it could not be written whole.
+bool writeGenerated(const std::string& path, const MailboxGeneratorOptions& options) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr || !MailboxGenerator::write(options, out)) {
-        if (out != nullptr) {
-            std::fclose(out);
-        }
-        return -1;
+    if (out == nullptr) {
+        return false;
     }
-    std::fclose(out);
+    bool written = MailboxGenerator::write(options, out);
+    return std::fclose(out) == 0 && written;
+}
+
+// Microseconds of one load of lines 50000-50019; -1 when the message does not read whole.
+double timeBlockLoads(const std::string& path) {
     TMessagesCollection messages(path);
     if (messages.messageCount() != 1 || messages.messageAt(0).bodyLineCount() != 100000) {
         return -1;
@@ -195,8 +192,20 @@ double blockLoadMicroseconds(const std::string& path) {
     }
     double seconds = secondsSince(start);
     bool whole = m.loadedBodyLines() != nullptr && m.loadedBodyLines()->size() == 50;
-    ::unlink(path.c_str());
     return whole ? seconds / rounds * 1e6 : -1;
+}
+
+// One load of a block in the middle of a 100,000-line message, from a released state. The
+// message is removed again whatever happens.
+double blockLoadMicroseconds(const std::string& path) {
+    MailboxGeneratorOptions options;
+    options.seed = 11;
+    options.messages = 1;
+    options.minBodyLines = options.maxBodyLines = 100000;
+    options.longLinesPer10000 = 0;
+    double microseconds = writeGenerated(path, options) ? timeBlockLoads(path) : -1;
+    ::unlink(path.c_str());
+    return microseconds;
 }
 
 // A mailbox of small messages, as make-mailbox --seed 3 --messages N --min-body-lines 1
@@ -207,12 +216,7 @@ bool writeSmallMessages(const std::string& path, long messages) {
     options.messages = messages;
     options.minBodyLines = 1;
     options.maxBodyLines = 5;
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    bool written = MailboxGenerator::write(options, out);
-    return std::fclose(out) == 0 && written;
+    return writeGenerated(path, options);
 }
 
 struct SmallFigures {
