@@ -1,6 +1,7 @@
 #include "mailbox/worker_pool.h"
 
 #include <atomic>
+#include <new>
 #include <system_error>
 #ifdef __linux__
 #include <sched.h>
@@ -14,6 +15,9 @@ WorkerPool::WorkerPool(unsigned workers) {
         }
     } catch (const std::system_error&) {
         // The threads that could be started do the work; with none the caller does it.
+    } catch (const std::bad_alloc&) {
+        // The same when there was no memory for a thread's state: the threads already started
+        // must not be left joinable.
     }
 }
 

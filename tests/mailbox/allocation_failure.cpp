@@ -1,15 +1,17 @@
 #include "allocation_failure.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
+// Atomic: a scan's helper threads allocate too.
 struct Injection {
-    bool armed = false;
-    bool once = false;
-    long target = 0;
-    long seen = 0;
+    std::atomic<bool> armed{false};
+    std::atomic<bool> once{false};
+    std::atomic<long> target{0};
+    std::atomic<long> seen{0};
 };
 
 Injection injection;
@@ -54,8 +56,7 @@ bool decideFailure() {
     if (!injection.armed) {
         return false;
     }
-    ++injection.seen;
-    if (injection.seen < injection.target) {
+    if (++injection.seen < injection.target) {
         return false;
     }
     if (injection.once) {

@@ -213,4 +213,36 @@ TEST_F(AllocationFailureTest, FailureAnywhereInTheScanKeepsTheMessagesCompletedB
     EXPECT_EQ(previous, 2);
 }
 
+// The same with helper threads, which recognise the header fields: a message whose fields could
+// not be recognised is not kept, nor is any after it.
+TEST_F(AllocationFailureTest, FailureAnywhereInAScanWithHelpersKeepsOnlyWholeMessages) {
+    constexpr unsigned helpers = 2;
+    allocation_failure::failAt(1L << 40, false);
+    { TMessagesCollection counting(file.path(), lowMemory, helpers); }
+    long total = allocation_failure::allocationsSeen();
+    allocation_failure::disarm();
+    ASSERT_GT(total, 5);
+
+    for (long n = 1; n <= total + 1; ++n) {
+        SCOPED_TRACE(n);
+        TVMemMgr::restoreSafetyPool();
+        std::optional<TMessagesCollection> messages;
+        allocation_failure::failAt(n, false);
+        EXPECT_NO_THROW(messages.emplace(file.path(), lowMemory, helpers));
+        allocation_failure::disarm();
+        ASSERT_TRUE(messages.has_value());
+        int count = messages->messageCount();
+        for (int i = 0; i < count; ++i) {
+            const MessageInfo& m = messages->messageAt(i);
+            ASSERT_TRUE(m.from().has_value()) << "message " << i;
+            // Only the first message of the file may be kept alone.
+            EXPECT_EQ(*m.from(), count == 1 || i == 0 ? "a" : "b");
+            EXPECT_EQ(m.bodyLineCount(), i == 0 ? 120 : 10);
+        }
+        if (n > total) {
+            EXPECT_EQ(count, 2);
+        }
+    }
+}
+
 } // namespace
