@@ -2,23 +2,14 @@
 
 #include "app/progress_box.h"
 #include "tv/desktop.h"
+#include "tv/file_path.h"
 #include "tv/program.h"
 
 #include <memory>
 #include <new>
 
-namespace {
-
-// The last part of a path: the name that fits a small box.
-std::string baseName(const std::string& path) {
-    const std::size_t slash = path.rfind('/');
-    return slash == std::string::npos ? path : path.substr(slash + 1);
-}
-
-} // namespace
-
 OpenProgress::OpenProgress(TProgram& application, const std::string& fileName)
-    : application_(application), name_(baseName(fileName)),
+    : application_(application), name_(fileNamePart(fileName)),
       startMs_(application.platform().clockMs()) {}
 
 OpenProgress::~OpenProgress() {
