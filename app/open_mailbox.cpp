@@ -47,12 +47,6 @@ void enterReceivedDirectory() {
     std::filesystem::current_path(directory, ignored);
 }
 
-void insertChecked(TProgram& application, TView* window) {
-    if (TView* accepted = application.validView(window)) {
-        TProgram::deskTop->insert(accepted);
-    }
-}
-
 } // namespace
 
 void openMailbox(TProgram& application) {
@@ -99,10 +93,9 @@ void openMailboxFile(TProgram& application, const std::string& name) {
 
 void showMailbox(TProgram& application, const std::shared_ptr<TMessagesCollection>& mailbox) {
     const TRect desk = TProgram::deskTop->getExtent();
-    auto messageWindow = std::make_unique<TMsgWindow>(TRect(0, topBandRows, desk.b.x, desk.b.y),
-                                                      wnNoNumber, mailbox, 0);
-    auto overviewWindow = std::make_unique<TMsgSelectorWindow>(TRect(0, 0, desk.b.x, topBandRows),
-                                                               wnNoNumber, mailbox, 0);
-    insertChecked(application, overviewWindow.release());
-    insertChecked(application, messageWindow.release());
+    auto messageWindow = std::make_unique<TMsgWindow>(lowerPart(desk), wnNoNumber, mailbox, 0);
+    auto overviewWindow =
+        std::make_unique<TMsgSelectorWindow>(topBand(desk), wnNoNumber, mailbox, 0);
+    application.insertWindow(overviewWindow.release());
+    application.insertWindow(messageWindow.release());
 }

@@ -9,6 +9,8 @@
 
 namespace {
 
+constexpr int topBandRows = 7;
+
 TView* makeWindow(WindowKind kind, const TRect& bounds,
                   const std::shared_ptr<TMessagesCollection>& mailbox, std::int32_t index) {
     switch (kind) {
@@ -24,6 +26,14 @@ TView* makeWindow(WindowKind kind, const TRect& bounds,
 
 } // namespace
 
+TRect topBand(const TRect& desktop) {
+    return TRect(0, 0, desktop.b.x, topBandRows);
+}
+
+TRect lowerPart(const TRect& desktop) {
+    return TRect(0, topBandRows, desktop.b.x, desktop.b.y);
+}
+
 void bringUpWindow(TView& issuingView, WindowKind issuedIn, WindowKind wanted,
                    const std::shared_ptr<TMessagesCollection>& mailbox, std::int32_t index) {
     TDesktop* desktop = TProgram::deskTop;
@@ -36,17 +46,15 @@ void bringUpWindow(TView& issuingView, WindowKind issuedIn, WindowKind wanted,
         return;
     }
     const TRect extent = desktop->getExtent();
-    const TRect topBand(0, 0, extent.b.x, topBandRows);
-    const TRect lowerPart(0, topBandRows, extent.b.x, extent.b.y);
-    TView* window = application->validView(
-        makeWindow(wanted, wanted == wkMessage ? lowerPart : topBand, mailbox, index));
+    TView* window = application->validView(makeWindow(
+        wanted, wanted == wkMessage ? lowerPart(extent) : topBand(extent), mailbox, index));
     if (window == nullptr) {
         return;
     }
     TGroup* issuingWindow = issuingView.owner;
     const bool issuerStays = issuedIn == wkOverview && wanted == wkHeader;
     if (issuingWindow != nullptr && !issuerStays) {
-        TRect place = wanted == wkMessage ? topBand : lowerPart;
+        TRect place = wanted == wkMessage ? topBand(extent) : lowerPart(extent);
         issuingWindow->locate(place);
     }
     desktop->insert(window);

@@ -7,10 +7,12 @@
 
 class TMessagesCollection;
 class TView;
+class TRect;
 
-// Where the windows of a mailbox go on the desktop: the overview and header windows on the top
-// seven rows, the message window on the rest.
-constexpr int topBandRows = 7;
+// Where the windows of a mailbox go on a desktop of the given extent: the overview and header
+// windows on its top seven rows, the message window on the rest.
+TRect topBand(const TRect& desktop);
+TRect lowerPart(const TRect& desktop);
 
 // Brings up the window of kind `wanted` for mailbox: an existing one comes to the front as it
 // is; otherwise a new one showing message `index` is placed on its band and, unless the
