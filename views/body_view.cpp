@@ -21,9 +21,7 @@ TBodyView::TBodyView(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* a
 }
 
 TBodyView::~TBodyView() {
-    for (std::int32_t k = 0; k < collection().messageCount(); ++k) {
-        release(collection().messageAt(k));
-    }
+    releaseAll();
 }
 
 const TPalette& TBodyView::getPalette() const {

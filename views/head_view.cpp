@@ -14,9 +14,7 @@ THeadView::THeadView(const TRect& bounds, TScrollBar* aHScrollBar, TScrollBar* a
 }
 
 THeadView::~THeadView() {
-    for (std::int32_t k = 0; k < collection().messageCount(); ++k) {
-        release(collection().messageAt(k));
-    }
+    releaseAll();
 }
 
 TPoint THeadView::loadCurrent() {

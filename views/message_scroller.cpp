@@ -33,6 +33,12 @@ void TMessageScroller::showMessage(std::int32_t i) {
     drawView();
 }
 
+void TMessageScroller::releaseAll() {
+    for (std::int32_t k = 0; k < collection().messageCount(); ++k) {
+        release(collection().messageAt(k));
+    }
+}
+
 void TMessageScroller::announceSelection() {
     announce(this, current);
 }

@@ -32,6 +32,9 @@ protected:
     virtual TPoint loadCurrent() = 0;
     // Frees what the view loaded of a message.
     virtual void release(MessageInfo& info) = 0;
+    // Frees what the view loaded of every message: for the derived destructor, in which
+    // release() is still the derived one.
+    void releaseAll();
 
 private:
     bool step(int by);
