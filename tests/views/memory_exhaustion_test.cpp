@@ -95,14 +95,11 @@ int fails(int code, const std::string& what) {
 }
 
 TEST(MemoryExhaustionTest, MemoryUsedUpGivesOutOfMemoryRowsAndTheLinesComeBackWithIt) {
-    TestFile file(shortAndLong());
     const int result = runInChild(
-        [&file] {
-            MailApp m;
+        [] {
+            OpenedMailbox o(shortAndLong());
+            MailApp& m = o.m;
             TVMemMgr::resizeSafetyPool(30720);
-            auto mailbox = std::make_shared<TMessagesCollection>(file.path());
-            showMailbox(*m.app, mailbox);
-            m.run();
             const auto body = [&m](int row) { return m.screen->rowText(14 + row, 1, 78); };
             if (body(0) != padded("first"))
                 return fails(1, "before: " + body(0));
@@ -131,14 +128,11 @@ TEST(MemoryExhaustionTest, MemoryUsedUpGivesOutOfMemoryRowsAndTheLinesComeBackWi
 }
 
 TEST(MemoryExhaustionTest, AWindowAskedForWhenMemoryIsUsedUpGivesOutOfMemoryAndTheProgramGoesOn) {
-    TestFile file(shortAndLong());
     const int result = runInChild(
-        [&file] {
-            MailApp m;
+        [] {
+            OpenedMailbox o(shortAndLong());
+            MailApp& m = o.m;
             TVMemMgr::resizeSafetyPool(30720);
-            auto mailbox = std::make_shared<TMessagesCollection>(file.path());
-            showMailbox(*m.app, mailbox);
-            m.run();
             Ballast ballast;
             if (!limitGrowth(8 << 20))
                 return fails(2, "no limit");
