@@ -140,28 +140,24 @@ public:
         return (cpuSeconds() - start) / calls;
     }
 
-    TBodyView& body() const {
-        for (int i = 0; i < TProgram::deskTop->count(); ++i) {
-            if (auto* w = dynamic_cast<TMsgWindow*>(TProgram::deskTop->at(i))) {
-                return *w->body;
-            }
-        }
-        std::fprintf(stderr, "no message window\n");
-        std::exit(1);
-    }
-    TMsgSelector& overview() const {
-        for (int i = 0; i < TProgram::deskTop->count(); ++i) {
-            if (auto* w = dynamic_cast<TMsgSelectorWindow*>(TProgram::deskTop->at(i))) {
-                return *w->selector;
-            }
-        }
-        std::fprintf(stderr, "no overview window\n");
-        std::exit(1);
-    }
+    TBodyView& body() const { return *window<TMsgWindow>("message").body; }
+    TMsgSelector& overview() const { return *window<TMsgSelectorWindow>("overview").selector; }
     TMessagesCollection& mailbox() const { return *mailbox_; }
     MemoryPlatform& screen() const { return *screen_; }
 
 private:
+    // The desktop's window of that type; the run ends without one.
+    template <typename Window>
+    static Window& window(const char* kind) {
+        for (int i = 0; i < TProgram::deskTop->count(); ++i) {
+            if (auto* w = dynamic_cast<Window*>(TProgram::deskTop->at(i))) {
+                return *w;
+            }
+        }
+        std::fprintf(stderr, "no %s window\n", kind);
+        std::exit(1);
+    }
+
     MemoryPlatform* screen_ = nullptr;
     std::unique_ptr<TMyApp> app_;
     std::shared_ptr<TMessagesCollection> mailbox_;
