@@ -15,6 +15,7 @@
 
 #include <cstring>
 #include <filesystem>
+#include <new>
 
 namespace {
 
@@ -163,6 +164,18 @@ TEST_F(OpenMailboxTest, AnEmptyNameIsAnInvalidMailboxName) {
     m.run();
     EXPECT_NE(box.find("Invalid mailbox name"), std::string::npos) << box;
     EXPECT_TRUE(m.windows().empty());
+}
+
+TEST_F(OpenMailboxTest, WithoutMemoryTheDialogIsRefusedWithOutOfMemory) {
+    MailApp m;
+    // A failed allocation took the safety pool: the valid-view check refuses the dialog.
+    m.screen->pushAction([] { std::get_new_handler()(); });
+    const DialogRun run = runDialog(m, "", kbEnter); // Enter closes "Out of memory."
+    EXPECT_NE(run.screen.find("Out of memory."), std::string::npos) << run.screen;
+    EXPECT_EQ(run.screen.find("Choose the mail file"), std::string::npos) << run.screen;
+    EXPECT_EQ(run.dialogDirectory, "");
+    EXPECT_TRUE(m.windows().empty());
+    EXPECT_EQ(std::filesystem::current_path().string(), elsewhere.path());
 }
 
 TEST_F(OpenMailboxTest, TheRootDirectoryAsRecPath) {
