@@ -55,15 +55,12 @@ void openMailbox(TProgram& application) {
     }
     CurrentDirectoryKeeper keeper;
     enterReceivedDirectory();
-    auto* dialog = static_cast<TFileDialog*>(application.validView(
-        std::make_unique<TFileDialog>("*.ELM", "Open mailbox", "Choose the mail file", fdOpenButton,
-                                      mailboxHistory)
-            .release()));
+    const std::unique_ptr<TFileDialog> dialog = application.validView(std::make_unique<TFileDialog>(
+        "*.ELM", "Open mailbox", "Choose the mail file", fdOpenButton, mailboxHistory));
     if (dialog == nullptr) {
         return;
     }
-    std::unique_ptr<TFileDialog> owned(dialog);
-    const std::uint16_t result = TProgram::deskTop->execView(dialog);
+    const std::uint16_t result = TProgram::deskTop->execView(dialog.get());
     if (result == cmFileOpen || result == cmOK) {
         openMailboxFile(application, dialog->getFileName());
     }
