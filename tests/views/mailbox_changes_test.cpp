@@ -39,7 +39,7 @@ class MailboxChangesTest : public ::testing::Test {
 protected:
     MailboxChangesTest() : bytes(threeSubjects()), o(bytes) {}
 
-    std::string row(int r) const { return o.m.screen->rowText(14 + r, 1, 78); }
+    std::string row(int r) const { return bodyRow(o.m, r); }
     // The number of the body line in the first row.
     int firstShown() const { return o.message()->body->delta.y; }
     // Rows that show B lines from `first` on: the line's text while it lies before `end`

@@ -30,6 +30,13 @@ inline std::string padded(const std::string& text) {
     return text + std::string(78 - text.size(), ' ');
 }
 
+// Row `row` of the body of a full-width message window on the lower part of an 80x25 screen:
+// the window from screen row 8, its strip on rows 9 to 13, the body from row 14 in columns 1
+// to 78.
+inline std::string bodyRow(const MailApp& m, int row) {
+    return m.screen->rowText(14 + row, 1, 78);
+}
+
 // A body line of 100 characters: "0123456789" ten times.
 inline std::string longLine() {
     std::string line;

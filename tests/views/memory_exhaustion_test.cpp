@@ -100,9 +100,8 @@ TEST(MemoryExhaustionTest, MemoryUsedUpGivesOutOfMemoryRowsAndTheLinesComeBackWi
             OpenedMailbox o(shortAndLong());
             MailApp& m = o.m;
             TVMemMgr::resizeSafetyPool(30720);
-            const auto body = [&m](int row) { return m.screen->rowText(14 + row, 1, 78); };
-            if (body(0) != padded("first"))
-                return fails(1, "before: " + body(0));
+            if (bodyRow(m, 0) != padded("first"))
+                return fails(1, "before: " + bodyRow(m, 0));
             Ballast ballast;
             if (!limitGrowth(8 << 20))
                 return fails(2, "no limit");
@@ -111,16 +110,16 @@ TEST(MemoryExhaustionTest, MemoryUsedUpGivesOutOfMemoryRowsAndTheLinesComeBackWi
                 return fails(3, "the pool was not touched");
             m.keys({kbCtrlRight, kbPgDn});
             for (int row : {0, 8})
-                if (body(row) != padded(oom))
-                    return fails(4, "row " + std::to_string(row) + ": " + body(row));
+                if (bodyRow(m, row) != padded(oom))
+                    return fails(4, "row " + std::to_string(row) + ": " + bodyRow(m, row));
             // Memory back: the pool is made again on idle, and loads work again.
             ballast.giveBack();
             m.keys({kbCtrlLeft});
             m.keys({kbCtrlRight});
             if (lowMemory())
                 return fails(5, "the pool was not made again");
-            if (body(0).rfind("line 0 xxx", 0) != 0)
-                return fails(6, "after: " + body(0));
+            if (bodyRow(m, 0).rfind("line 0 xxx", 0) != 0)
+                return fails(6, "after: " + bodyRow(m, 0));
             return 0;
         },
         60);
@@ -145,8 +144,8 @@ TEST(MemoryExhaustionTest, AWindowAskedForWhenMemoryIsUsedUpGivesOutOfMemoryAndT
                 return fails(4, "a header window came up");
             // The message window still answers, with what memory allows.
             m.keys({kbCtrlRight});
-            if (m.screen->rowText(14, 1, 78) != padded(oom))
-                return fails(5, "body: " + m.screen->rowText(14, 1, 78));
+            if (bodyRow(m, 0) != padded(oom))
+                return fails(5, "body: " + bodyRow(m, 0));
             return 0;
         },
         60);

@@ -17,12 +17,6 @@ constexpr std::uint8_t stripColor = 0x31;
 constexpr std::uint8_t textColor = 0x1E;
 constexpr std::uint8_t quotedColor = 0x1A;
 
-// Screen rows of an 80x25 screen: the window from row 8, the strip on rows 9 to 13, the body
-// on rows 14 to 22, columns 1 to 78.
-std::string bodyRow(const MailApp& m, int row) {
-    return m.screen->rowText(14 + row, 1, 78);
-}
-
 TEST(MessageWindowTest, TheHeaderStrip) {
     OpenedMailbox o;
     EXPECT_EQ(o.m.screen->rowText(9, 1, 78), padded("Expired Priority Message: 1/3"));
