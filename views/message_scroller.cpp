@@ -58,13 +58,12 @@ void TMessageScroller::setState(std::uint16_t aState, bool enable) {
     }
 }
 
-bool TMessageScroller::step(int by) {
+void TMessageScroller::step(int by) {
     const std::int64_t target = static_cast<std::int64_t>(current) + by;
     if (target >= 0 && target < collection().messageCount()) {
         showMessage(static_cast<std::int32_t>(target));
         announceSelection();
     }
-    return true;
 }
 
 void TMessageScroller::handleEvent(TEvent& event) {
@@ -77,9 +76,10 @@ void TMessageScroller::handleEvent(TEvent& event) {
             clearEvent(event);
         }
     } else if (event.what == evKeyDown) {
-        // Before the horizontal bar, which would page with these keys.
-        if ((event.keyDown.keyCode == kbCtrlLeft && step(-1)) ||
-            (event.keyDown.keyCode == kbCtrlRight && step(1))) {
+        // Taken also at either end, before the horizontal bar, which would page with these keys.
+        const std::uint16_t key = event.keyDown.keyCode;
+        if (key == kbCtrlLeft || key == kbCtrlRight) {
+            step(key == kbCtrlLeft ? -1 : 1);
             clearEvent(event);
         }
     }

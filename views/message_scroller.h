@@ -37,7 +37,8 @@ protected:
     void releaseAll();
 
 private:
-    bool step(int by);
+    // Moves to the message `by` places on, when there is one, and tells the other views.
+    void step(int by);
 
     WindowKind kind_;
     bool mustReload_ = true;
