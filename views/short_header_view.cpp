@@ -3,7 +3,6 @@
 #include "mailbox/messages_collection.h"
 #include "views/selection_notice.h"
 
-#include <optional>
 #include <string>
 
 namespace {
@@ -20,10 +19,6 @@ std::string positionRow(const MessageInfo& info, std::int32_t index, std::int32_
         row += "Priority ";
     }
     return row + "Message: " + std::to_string(index + 1) + "/" + std::to_string(count);
-}
-
-std::string_view valueOr(std::optional<std::string_view> value, std::string_view missing) {
-    return value.value_or(missing);
 }
 
 } // namespace
@@ -57,10 +52,10 @@ void TShortHeaderView::draw() {
     if (any) {
         const MessageInfo& info = collection().messageAt(current);
         position = positionRow(info, current, collection().messageCount());
-        labelled[0].value = valueOr(info.sender(), "-unknown-");
-        labelled[1].value = valueOr(info.from(), "-unknown-");
-        labelled[2].value = valueOr(info.dateText(), "-unknown-");
-        labelled[3].value = valueOr(info.subject(), "No subject");
+        labelled[0].value = info.sender().value_or("-unknown-");
+        labelled[1].value = info.from().value_or("-unknown-");
+        labelled[2].value = info.dateText().value_or("-unknown-");
+        labelled[3].value = info.subject().value_or("No subject");
     }
     TDrawBuffer b;
     for (int y = 0; y < size.y; ++y) {
