@@ -69,11 +69,13 @@ void WorkerPool::forEach(std::size_t count,
             body(i, worker);
         }
     };
-    for (std::size_t t = 0; t < threads_.size() && t < count; ++t) {
-        submit(drain);
-    }
     std::exception_ptr failure;
+    // Handing out may fail for want of memory; the tasks already out use this frame's state,
+    // so they are stopped and waited for before anything leaves it.
     try {
+        for (std::size_t t = 0; t < threads_.size() && t < count; ++t) {
+            submit(drain);
+        }
         drain(threads());
     } catch (...) {
         failure = std::current_exception();
