@@ -1,6 +1,7 @@
 #include "app/configuration.h"
 #include "app/my_app.h"
 #include "app/settings.h"
+#include "mime/mime_library.h"
 #include "tv/mem_mgr.h"
 #include "tv/platform/curses_platform.h"
 #include "tv/platform/terminal_check.h"
@@ -35,6 +36,8 @@ int main() {
     // A file that reaches the size limit is a write that fails and is reported, not the end
     // of the program with the terminal left as the screen had it.
     std::signal(SIGXFSZ, SIG_IGN);
+    // Before any mailbox is scanned: the scan's threads decode header values with it.
+    MimeLibrary::initialise();
     readConfiguration();
     if (!settings.configurationFound)
         return 1;

@@ -3,11 +3,12 @@
 # As root it installs what is missing; otherwise it prints the line to run and fails.
 set -euo pipefail
 
-# nano: the editor that the end-to-end tests of composing type a message into. util-linux:
-# setpriv and prlimit, which run the program as an unprivileged user and under a file size
-# limit in the fault tests.
+# libgmime-3.0-dev, libxml2-dev: the decoding of MIME mail and of its HTML parts. nano: the
+# editor that the end-to-end tests of composing type a message into. util-linux: setpriv and
+# prlimit, which run the program as an unprivileged user and under a file size limit in the
+# fault tests.
 packages=(cmake g++ make pkg-config libncurses-dev libgtest-dev libgmock-dev
-          libbenchmark-dev tmux python3 procps locales nano
+          libbenchmark-dev libgmime-3.0-dev libxml2-dev tmux python3 procps locales nano
           clang libclang-rt-dev util-linux
           dpkg-dev file groff-base man-db)
 

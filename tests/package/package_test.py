@@ -101,7 +101,9 @@ class DebianPackageTest(Workspace):
         bin_directory = os.path.join(root, "usr", "bin")
         needed = run(["readelf", "-d", os.path.join(bin_directory, "wrenquill")]).stdout.decode()
         for library, package_name in (("libncursesw.so", "libncursesw6"),
-                                      ("libtinfo.so", "libtinfo6")):
+                                      ("libtinfo.so", "libtinfo6"),
+                                      ("libgmime-3.0.so", "libgmime-3.0-0"),
+                                      ("libxml2.so", "libxml2")):
             if library in needed:
                 self.assertIn(package_name, depends)
         os.chmod(bin_directory, 0o555)  # as a system directory is for a user
