@@ -1,6 +1,6 @@
-#include "app/configuration.h"
 #include "app/my_app.h"
-#include "app/settings.h"
+#include "base/configuration.h"
+#include "base/settings.h"
 #include "mime/mime_library.h"
 #include "tv/mem_mgr.h"
 #include "tv/platform/curses_platform.h"

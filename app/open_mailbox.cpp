@@ -1,10 +1,11 @@
 #include "app/open_mailbox.h"
 
 #include "app/open_progress.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "mailbox/messages_collection.h"
 #include "tv/desktop.h"
 #include "tv/file_dialog.h"
+#include "tv/mem_mgr.h"
 #include "tv/message_box.h"
 #include "tv/program.h"
 #include "views/msg_selector_window.h"

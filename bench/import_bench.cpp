@@ -100,7 +100,7 @@ bool writeMbox(const std::string& path, MailboxGeneratorTotals& totals) {
 
 // Every message opens and all its body lines load; gives the body lines found.
 long long readBack(const std::string& path, std::int32_t& messages) {
-    TMessagesCollection collection(path, [] { return false; });
+    TMessagesCollection collection(path, TMessagesCollection::memoryNeverLow);
     messages = collection.messageCount();
     long long lines = 0;
     for (std::int32_t i = 0; i < messages; ++i) {

@@ -119,7 +119,8 @@ MemoryFigures measureMemory(const char* path, std::int32_t& count) {
     MemoryFigures figures;
     long long peakBefore = startPeakAfresh() ? residentBytes() : peakResidentBytes();
     long long heapBefore = heapInUse();
-    auto messages = std::make_unique<TMessagesCollection>(path);
+    auto messages =
+        std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow);
     figures.retained = heapInUse() - heapBefore;
     figures.peak = peakResidentBytes() - peakBefore;
     count = messages->messageCount();
@@ -147,8 +148,8 @@ double bestOpenSeconds(const char* path, int runs, std::int32_t& count,
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
         Clock::time_point start = Clock::now();
-        TMessagesCollection messages(path, lowMemory, TMessagesCollection::automaticWorkers,
-                                     progress);
+        TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow,
+                                     TMessagesCollection::automaticWorkers, progress);
         double seconds = secondsSince(start);
         count = messages.messageCount();
         best = seconds < best ? seconds : best;
@@ -179,7 +180,7 @@ bool writeGenerated(const std::string& path, const MailboxGeneratorOptions& opti
 
 // Microseconds of one load of lines 50000-50019; -1 when the message does not read whole.
 double timeBlockLoads(const std::string& path) {
-    TMessagesCollection messages(path);
+    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow);
     if (messages.messageCount() != 1 || messages.messageAt(0).bodyLineCount() != 100000) {
         return -1;
     }

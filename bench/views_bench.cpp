@@ -104,7 +104,7 @@ public:
         auto platform = std::make_unique<MemoryPlatform>(80, 25);
         screen_ = platform.get();
         app_ = std::make_unique<TMyApp>(std::move(platform));
-        mailbox_ = std::make_shared<TMessagesCollection>(path);
+        mailbox_ = std::make_shared<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow);
         if (mailbox_->messageCount() == 0) {
             std::fprintf(stderr, "%s holds no message\n", path.c_str());
             std::exit(1);

@@ -1,17 +1,13 @@
-# wq_library(NAME GLOBS <patterns...> [EXCLUDE <files...>] [DEPS <targets...>])
-# A static library of every matching source; an interface library while the folder is empty,
-# so that the layers can be linked before all of them have code.
+# wq_library(NAME [DEPS <targets...>])
+# The static library of a folder: every source of the folder that calls it, and no other, so
+# that what a library is built from shows where its code lives.
 function(wq_library name)
-    cmake_parse_arguments(ARG "" "" "GLOBS;EXCLUDE;DEPS" ${ARGN})
-    file(GLOB sources CONFIGURE_DEPENDS ${ARG_GLOBS})
-    foreach(excluded ${ARG_EXCLUDE})
-        list(REMOVE_ITEM sources ${excluded})
-    endforeach()
-    if(sources)
-        add_library(${name} STATIC ${sources})
-        target_link_libraries(${name} PUBLIC ${ARG_DEPS})
-    else()
-        add_library(${name} INTERFACE)
-        target_link_libraries(${name} INTERFACE ${ARG_DEPS})
+    cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+    if(ARG_UNPARSED_ARGUMENTS)
+        message(FATAL_ERROR "wq_library(${name} DEPS ...) takes the sources of its own folder; "
+                            "unexpected: ${ARG_UNPARSED_ARGUMENTS}")
     endif()
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp)
+    add_library(${name} STATIC ${sources})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS})
 endfunction()

@@ -1,6 +1,6 @@
 #include "compose/composition.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "compose/edit_and_distribute.h"
 #include "compose/outgoing_file.h"
 #include "compose/outgoing_head.h"

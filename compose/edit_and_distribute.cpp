@@ -1,6 +1,6 @@
 #include "compose/edit_and_distribute.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 #include "compose/distribution_script.h"
 #include "compose/editor_command.h"
 #include "compose/text_file.h"

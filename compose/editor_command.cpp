@@ -1,6 +1,6 @@
 #include "compose/editor_command.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 std::vector<std::string> settingWords(const char* setting) {
     std::vector<std::string> words;

@@ -1,6 +1,6 @@
 #include "compose/outgoing_file.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 OutgoingCounter::OutgoingCounter(int lastTried) {
     extension_[1] = static_cast<char>('0' + lastTried / 100 % 10);

@@ -1,6 +1,6 @@
 #include "compose/outgoing_head.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 void writeOutgoingHead(std::ostream& out, std::string_view subject) {
     out << "Subject: " << subject << "\n\n";

@@ -1,7 +1,7 @@
 #include "compose/recipient.h"
 
-#include "compose/address.h"
-#include "compose/alias_table.h"
+#include "base/address.h"
+#include "base/alias_table.h"
 
 namespace {
 

@@ -2,8 +2,8 @@
 // verbatim, or the one address around the text's first '@', or nothing; resolveRecipient must
 // give the same, but only an alias's address or one that is safe in the distribution script.
 
-#include "compose/address.h"
-#include "compose/alias_table.h"
+#include "base/address.h"
+#include "base/alias_table.h"
 #include "compose/recipient.h"
 #include "fuzz_check.h"
 

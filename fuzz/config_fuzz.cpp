@@ -1,9 +1,9 @@
 // libFuzzer target: any bytes as the configuration file. Reading must never crash or run past
 // a field, and what it fills must keep the settings' limits.
 
-#include "app/configuration.h"
+#include "base/configuration.h"
 #include "fuzz_check.h"
-#include "tests/app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <cstddef>
 #include <cstdint>

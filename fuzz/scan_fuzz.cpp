@@ -142,7 +142,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.valid()) {
         return 0;
     }
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     if (messages.messageCount() == 0) {
         return 0;
     }

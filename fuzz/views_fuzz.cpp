@@ -11,6 +11,7 @@
 #include "memory_file.h"
 #include "tv/cell_text.h"
 #include "tv/keys.h"
+#include "tv/mem_mgr.h"
 #include "tv/platform/memory_platform.h"
 #include "tv/view.h"
 #include "unprintable.h"
@@ -102,7 +103,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.valid()) {
         return 0;
     }
-    auto mailbox = std::make_shared<TMessagesCollection>(file.path());
+    auto mailbox = std::make_shared<TMessagesCollection>(file.path(), lowMemory);
     if (mailbox->messageCount() == 0) {
         return 0;
     }

@@ -120,7 +120,7 @@ void writeMailbox(const std::uint8_t* data, std::size_t size) {
     if (!file.valid()) {
         return;
     }
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     for (std::int32_t i = 0; i < std::min(messages.messageCount(), maxMessages); ++i) {
         std::ostringstream plain;
         writeMessagePlain(messages, i, plain);

@@ -1,7 +1,7 @@
 #include "mailbox/header_fields.h"
 
-#include "app/text_helpers.h"
-#include "compose/address.h"
+#include "base/address.h"
+#include "base/text_helpers.h"
 #include "mailbox/header_values.h"
 #include "mailbox/message_date.h"
 

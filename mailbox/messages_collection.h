@@ -2,7 +2,6 @@
 
 #include "mailbox/message_info.h"
 #include "mailbox/message_list.h"
-#include "tv/mem_mgr.h"
 
 #include <cstdint>
 #include <memory>
@@ -21,16 +20,20 @@ class TMessagesCollection {
 public:
     using LowMemoryTest = bool (*)();
 
+    // The test for callers without the framework's safety pool (tools, benchmarks): memory is
+    // never low for them, a failed allocation simply fails.
+    static bool memoryNeverLow() { return false; }
+
     // Threads that help the scan: chosen by the file's size and the cores this process may
     // use, unless a number is given (0: the whole scan runs on the calling thread).
     static constexpr unsigned automaticWorkers = ~0u;
 
     // Never fails: a file that cannot be opened, is not a regular file or holds no message
-    // gives an empty collection. The low-memory test is the framework's unless a test sets
-    // its own. A progress, when given, hears how far the scan has read while it runs. Every
-    // choice of scanWorkers and progress gives the same collection.
-    explicit TMessagesCollection(const std::string& fileName,
-                                 LowMemoryTest lowMemoryTest = lowMemory,
+    // gives an empty collection. While lowMemoryTest is true the scan reads no further message
+    // and loads do nothing (the program passes the framework's lowMemory). A progress, when
+    // given, hears how far the scan has read while it runs. Every choice of scanWorkers and
+    // progress gives the same collection.
+    explicit TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
                                  unsigned scanWorkers = automaticWorkers,
                                  ScanProgress* progress = nullptr);
     virtual ~TMessagesCollection();

@@ -2,8 +2,8 @@
 // or in the user's configuration directory for a program in a directory the user cannot
 // write) is read, one KEY=value line each, then one ALIAS line per alias line of the file.
 
-#include "app/configuration.h"
-#include "app/settings.h"
+#include "base/configuration.h"
+#include "base/settings.h"
 #include "tools/escaped_text.h"
 
 #include <cstdio>

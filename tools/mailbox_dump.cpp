@@ -146,7 +146,7 @@ int main(int argc, char** argv) {
     if (path == nullptr) {
         return usage();
     }
-    TMessagesCollection messages(path);
+    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow);
     if (!messages.fileOpen()) {
         reportUnopened(path);
         return 1;

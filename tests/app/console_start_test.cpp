@@ -1,9 +1,9 @@
-#include "app/configuration.h"
-#include "compose/alias_table.h"
+#include "base/alias_table.h"
+#include "base/configuration.h"
 
-#include "child_process.h"
-#include "expected_sample.h"
-#include "temp_dir.h"
+#include "tests/support/child_process.h"
+#include "tests/support/expected_sample.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

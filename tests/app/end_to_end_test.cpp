@@ -1,9 +1,9 @@
 // Runs the built program from a directory of its own, as a user would.
 
-#include "child_process.h"
-#include "expected_sample.h"
-#include "temp_dir.h"
-#include "tests/tv/platform_pty_child.h"
+#include "tests/support/child_process.h"
+#include "tests/support/expected_sample.h"
+#include "tests/support/platform_pty_child.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,11 +1,11 @@
 // The free-memory figure over the menu bar and how it is counted.
 
-#include "mail_app.h"
+#include "tests/support/mail_app.h"
 
 #include "app/free.h"
 #include "app/free_memory.h"
-#include "child_process.h"
 #include "mailbox/messages_collection.h"
+#include "tests/support/child_process.h"
 #include "tv/keys.h"
 #include "tv/mem_mgr.h"
 #include "views/msg_window.h"
@@ -131,7 +131,7 @@ TEST(OutOfMemoryTest, ARefusedWindowGivesTheOutOfMemoryBox) {
     mail_test::TestFile mailbox(mail_test::numberedMailbox(2));
     std::string box;
     m.screen->pushAction([&] {
-        auto messages = std::make_shared<TMessagesCollection>(mailbox.path());
+        auto messages = std::make_shared<TMessagesCollection>(mailbox.path(), lowMemory);
         // A failed allocation took the safety pool: both windows are refused.
         std::get_new_handler()();
         showMailbox(*m.app, messages);

@@ -1,6 +1,6 @@
 // Which message commands the idle operation enables for the view in front of the desktop.
 
-#include "mail_app.h"
+#include "tests/support/mail_app.h"
 
 #include "tv/keys.h"
 #include "views/head_window.h"

@@ -1,7 +1,7 @@
 // The application shell on the memory screen: menus, status line, About and out-of-memory
 // boxes, and the free-memory figure.
 
-#include "mail_app.h"
+#include "tests/support/mail_app.h"
 
 #include "app/free.h"
 #include "app/my_app.h"

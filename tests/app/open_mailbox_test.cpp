@@ -1,13 +1,14 @@
 // The Open mailbox command: its file dialog in RECPATH, its two messages, the windows' places
 // and the current directory kept.
 
-#include "mail_app.h"
-#include "temp_dir.h"
+#include "tests/support/mail_app.h"
+#include "tests/support/temp_dir.h"
 
 #include "app/open_mailbox.h"
-#include "app/settings.h"
+#include "base/settings.h"
 #include "tv/file_dialog.h"
 #include "tv/keys.h"
+#include "tv/mem_mgr.h"
 #include "views/msg_selector_window.h"
 #include "views/msg_window.h"
 
@@ -176,6 +177,25 @@ TEST_F(OpenMailboxTest, WithoutMemoryTheDialogIsRefusedWithOutOfMemory) {
     EXPECT_EQ(run.dialogDirectory, "");
     EXPECT_TRUE(m.windows().empty());
     EXPECT_EQ(std::filesystem::current_path().string(), elsewhere.path());
+}
+
+TEST_F(OpenMailboxTest, WithoutMemoryTheOpeningReadsNoMessage) {
+    MailApp m;
+    std::string screen;
+    bool low = false;
+    // A failed allocation took the safety pool just before: the scan stops before the first
+    // message, so the file opens as one without messages, and no window comes.
+    m.screen->pushAction([&] {
+        std::get_new_handler()();
+        low = lowMemory();
+        openMailboxFile(*m.app, dir.file("inbox.elm"));
+    });
+    m.screen->pushAction([&] { screen = m.rows(1, 23); });
+    m.screen->pushKey(kbEnter);
+    m.run();
+    EXPECT_TRUE(low);
+    EXPECT_NE(screen.find("Invalid mailbox file"), std::string::npos) << screen;
+    EXPECT_TRUE(m.windows().empty());
 }
 
 TEST_F(OpenMailboxTest, TheRootDirectoryAsRecPath) {

@@ -1,7 +1,7 @@
 // Opening a long mailbox shows its progress in a small box, drawn from the scan's reports by
 // the framework's clock, and leaves the screen whole.
 
-#include "mail_app.h"
+#include "tests/support/mail_app.h"
 
 #include "app/open_progress.h"
 #include "app/progress_box.h"

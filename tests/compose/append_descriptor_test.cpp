@@ -1,6 +1,6 @@
 #include "compose/append_descriptor.h"
 
-#include "../app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "../app/temp_dir.h"
-#include "../tv/app_harness.h"
-#include "shown_box.h"
+#include "tests/support/app_harness.h"
+#include "tests/support/shown_box.h"
+#include "tests/support/temp_dir.h"
 
-#include "app/settings.h"
+#include "base/settings.h"
 
 #include <gtest/gtest.h>
 

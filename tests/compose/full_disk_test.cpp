@@ -1,8 +1,8 @@
 // A send directory that fills up: a file size limit in a child stops writes part of the way,
 // as a full disk would. The program ignores the limit's signal, so a write just fails; then the
 // composition says so and sends nothing, and what was written stays.
-#include "../app/child_process.h"
 #include "compose_fixture.h"
+#include "tests/support/child_process.h"
 #include "tv/keys.h"
 
 #include <gtest/gtest.h>

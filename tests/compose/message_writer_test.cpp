@@ -1,6 +1,6 @@
 #include "compose/message_writer.h"
 
-#include "mailbox_fixture.h"
+#include "tests/support/mailbox_fixture.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // Files and directories that may not be written. CI runs as root, for whom permissions do not
 // bite, so every check runs in a child that dropped to an unprivileged uid.
-#include "../app/child_process.h"
 #include "compose_fixture.h"
+#include "tests/support/child_process.h"
 #include "tv/keys.h"
 
 #include <gtest/gtest.h>

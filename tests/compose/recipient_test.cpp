@@ -1,6 +1,6 @@
 #include "compose/recipient.h"
 
-#include "compose/alias_table.h"
+#include "base/alias_table.h"
 
 #include <gtest/gtest.h>
 

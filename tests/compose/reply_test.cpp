@@ -1,7 +1,7 @@
 #include "compose/reply.h"
 
 #include "compose_fixture.h"
-#include "mailbox_fixture.h"
+#include "tests/support/mailbox_fixture.h"
 #include "tv/keys.h"
 
 #include <gtest/gtest.h>

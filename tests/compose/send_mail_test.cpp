@@ -1,6 +1,6 @@
 #include "compose/send_mail.h"
 
-#include "compose/alias_table.h"
+#include "base/alias_table.h"
 #include "compose/send_mail_dialog.h"
 #include "compose_fixture.h"
 #include "tv/button.h"

@@ -1,6 +1,6 @@
 #include "compose/text_file.h"
 
-#include "../app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

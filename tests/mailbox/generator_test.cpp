@@ -90,7 +90,7 @@ TEST_P(GeneratedMailboxTest, ReaderFindsEveryMessageWhole) {
     options.attachmentMaxLines = 300;
     MailboxGeneratorTotals totals;
     TempMailbox file(MailboxGenerator::generate(options, &totals));
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 200);
     long long pieces = 0;
     for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
@@ -115,7 +115,7 @@ TEST(MailboxGeneratorTest, OrderOfAGeneratedMailboxHoldsPairwise) {
     options.messages = 300;
     options.maxBodyLines = 5;
     TempMailbox file(MailboxGenerator::generate(options));
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 300);
     for (std::int32_t i = 1; i < messages.messageCount(); ++i) {
         const MessageInfo& a = messages.messageAt(i - 1);

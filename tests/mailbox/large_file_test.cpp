@@ -3,6 +3,7 @@
 // build only (the sanitizer build does not have it).
 
 #include "mailbox/messages_collection.h"
+#include "tv/mem_mgr.h"
 
 #include <gtest/gtest.h>
 

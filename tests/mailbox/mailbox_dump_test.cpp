@@ -1,5 +1,5 @@
-#include "../app/child_process.h"
-#include "../app/temp_dir.h"
+#include "tests/support/child_process.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // must stay what it was before the record, the order and the scan were made faster: the
 // dumps in tests/data/mailbox/regression were made by that earlier reader (see its README).
 
-#include "../app/child_process.h"
 #include "temp_mailbox.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 

@@ -6,6 +6,7 @@
 #include "same_collection.h"
 #include "temp_mailbox.h"
 #include "tools/mailbox_generator.h"
+#include "tv/mem_mgr.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@ namespace {
 
 TEST(ScanTest, MessagesWithoutContentLengthAreNoMessages) {
     TempMailbox file("From: a\nSubject: one\n\nbody line\n\nFrom: b\n\nmore\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     EXPECT_TRUE(messages.fileOpen());
     EXPECT_EQ(messages.messageCount(), 0);
 }
@@ -20,7 +20,7 @@ TEST(ScanTest, MessagesWithoutContentLengthAreNoMessages) {
 TEST(ScanTest, ZeroContentLengthDropsTheMessageAndScanningGoesOn) {
     // "From: a\n" 8 + "Content-Length: 0\n" 18 + "\n" 1: the next message starts at 27.
     TempMailbox file("From: a\nContent-Length: 0\n\nFrom: b\nContent-Length: 5\n\nhello\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     EXPECT_EQ(*m.from(), "b");
@@ -33,7 +33,7 @@ TEST(ScanTest, ZeroContentLengthDropsTheMessageAndScanningGoesOn) {
 TEST(ScanTest, BodyOfAMessageWithoutLengthIsScannedAsHeaders) {
     // The first paragraph has no length; its "body" paragraph holds one and becomes a message.
     TempMailbox file("From: a\n\nContent-Length: 2\nFrom: inner\n\nxy\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(*messages.messageAt(0).from(), "inner");
     EXPECT_EQ(messages.messageAt(0).headerOffset(), 9);
@@ -43,7 +43,7 @@ TEST(ScanTest, EmptyAndBlankLinesBetweenMessagesAreSkipped) {
     // "\n" 1 + "  \n" 3 + "\t\r\n" 3: the first header line is at 7.
     TempMailbox file("\n  \n\t\r\nFrom: x\nContent-Length: 2\n\nA\n\n \n\nFrom: y\n"
                      "Content-Length: 2\n\nB\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).headerOffset(), 7);
     // 7 + "From: x\n" 8 + "Content-Length: 2\n" 18 + "\n" 1 + "A\n" 2 + "\n \n\n" 4 = 40.
@@ -56,7 +56,7 @@ TEST(ScanTest, CrLfBodyCountsEachLineEndAsOneByte) {
     std::string text = "From: x\r\nContent-Length: 4\r\n\r\nab\r\n\r\n"
                        "From: y\r\nContent-Length: 1\r\n\r\nz\r\n";
     TempMailbox file(text);
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 2);
     const MessageInfo& x = messages.messageAt(0);
     EXPECT_EQ(*x.from(), "x");
@@ -72,7 +72,7 @@ TEST(ScanTest, CrLfBodyCountsEachLineEndAsOneByte) {
 
 TEST(ScanTest, LfBodyCountsTheSame) {
     TempMailbox file("From: x\nContent-Length: 4\n\nab\n\nFrom: y\nContent-Length: 1\n\nz\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 2);
@@ -85,7 +85,7 @@ TEST(ScanTest, ALongerLineEndsTheBodyEvenPastTheLength) {
     // with it, the message after the blank line is found.
     TempMailbox file("From: x\nContent-Length: 3\n\nabcdef\nrest\n\nFrom: y\nContent-Length: 2\n"
                      "\nq\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 6);
@@ -94,7 +94,7 @@ TEST(ScanTest, ALongerLineEndsTheBodyEvenPastTheLength) {
 
 TEST(ScanTest, TooLargeLengthTakesTheNextMessageIntoTheBody) {
     TempMailbox file("From: x\nContent-Length: 100\n\nab\n\nFrom: y\nContent-Length: 2\n\nq\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     // "ab", "", "From: y", "Content-Length: 2", "", "q": the file ends the body.
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 6);
@@ -106,7 +106,7 @@ TEST(ScanTest, LineOf1100CharactersIsThreePieces) {
     std::string text = "From: x\nContent-Length: 1101\n\n" + std::string(1100, 'a') +
                        "\nFrom: y\nContent-Length: 2\n\nq\n";
     TempMailbox file(text);
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 3);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 510);
@@ -119,7 +119,7 @@ TEST(ScanTest, HeaderLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
     std::string longLine = "X-Long: " + std::string(502, 'h');
     ASSERT_EQ(longLine.size(), 510u);
     TempMailbox file("From: x\n" + longLine + "\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     EXPECT_EQ(m.headerOffset(), 8 + 511);
@@ -131,7 +131,7 @@ TEST(ScanTest, HeaderLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
 TEST(ScanTest, HeaderLineOf509CharactersStaysOneLine) {
     std::string longLine = "X-Long: " + std::string(501, 'h');
     TempMailbox file("From: x\n" + longLine + "\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerOffset(), 0);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 3);
@@ -143,7 +143,7 @@ TEST(ScanTest, BodyLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
     std::string line(510, 'a');
     TempMailbox shortLength("From: x\nContent-Length: 511\n\n" + line +
                             "\nFrom: y\nContent-Length: 2\n\nq\n");
-    TMessagesCollection first(shortLength.path());
+    TMessagesCollection first(shortLength.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(first.messageCount(), 2);
     EXPECT_EQ(first.messageAt(0).bodyLineCount(), 1);
     EXPECT_EQ(first.messageAt(0).bodyWidth(), 510);
@@ -152,7 +152,7 @@ TEST(ScanTest, BodyLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
 
     TempMailbox fullLength("From: x\nContent-Length: 512\n\n" + line +
                            "\nFrom: y\nContent-Length: 2\n\nq\n");
-    TMessagesCollection second(fullLength.path());
+    TMessagesCollection second(fullLength.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(second.messageCount(), 2);
     EXPECT_EQ(second.messageAt(0).bodyLineCount(), 2);
     EXPECT_EQ(second.messageAt(1).headerOffset(), 29 + 511);
@@ -165,7 +165,7 @@ TEST(ScanTest, CarriageReturnAsThe510thCharacterEndsTheFullPiece) {
     std::string line = std::string(509, 'b') + "\r";
     TempMailbox file("From: x\r\nContent-Length: 511\r\n\r\n" + line +
                      "\nlast\r\n\r\nFrom: y\r\nContent-Length: 2\r\n\r\nq\r\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 509);
@@ -174,7 +174,7 @@ TEST(ScanTest, CarriageReturnAsThe510thCharacterEndsTheFullPiece) {
 
 TEST(ScanTest, LineOfBlanksAndTabsEndsTheHeader) {
     TempMailbox file("From: x\nContent-Length: 3\n \t \r\nab\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
@@ -193,7 +193,7 @@ std::string bodyOfLines(int count) {
 TEST(ScanTest, FiftyBodyLinesHaveOneBlockOffset) {
     // Header "From: x\n" 8 + "Content-Length: 100\n" 20 + "\n": the body starts at 29.
     TempMailbox file("From: x\nContent-Length: 100\n\n" + bodyOfLines(50));
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 50);
     ASSERT_EQ(messages.messageAt(0).blockCount(), 1u);
@@ -202,7 +202,7 @@ TEST(ScanTest, FiftyBodyLinesHaveOneBlockOffset) {
 
 TEST(ScanTest, FiftyOneBodyLinesHaveTwoBlockOffsets) {
     TempMailbox file("From: x\nContent-Length: 102\n\n" + bodyOfLines(51) + "next\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     EXPECT_EQ(m.bodyLineCount(), 51);
@@ -214,7 +214,7 @@ TEST(ScanTest, FiftyOneBodyLinesHaveTwoBlockOffsets) {
 TEST(ScanTest, FoldedFieldCountsEveryLine) {
     TempMailbox file("Subject: Hello\n  world\nSender: Ann Smith\n\t<ann@x.org>\nFrom: Ann\n"
                      " <ann@x.org>\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     EXPECT_EQ(m.headerLineCount(), 7);
@@ -232,7 +232,7 @@ TEST(ScanTest, ContinuationBeyond2559CharactersIsCut) {
     }
     text += " <ann@x.org>\nContent-Length: 2\n\nab\n";
     TempMailbox file(text);
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 9);
     EXPECT_FALSE(messages.messageAt(0).sender());
@@ -240,7 +240,7 @@ TEST(ScanTest, ContinuationBeyond2559CharactersIsCut) {
 
 TEST(ScanTest, LaterContentLengthOfTheSameHeaderWins) {
     TempMailbox file("From: x\nContent-Length: 50\nContent-Length: 3\n\nab\ncd\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
 }
@@ -263,7 +263,7 @@ TEST(ScanTest, FoldedContentLengthIsReadFromTheWholeField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         TempMailbox file(std::string("From: x\n") + c.field + "\nab\ncd\n");
-        TMessagesCollection messages(file.path());
+        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
         ASSERT_EQ(messages.messageCount(), c.messages);
         if (c.messages == 1) {
             EXPECT_EQ(messages.messageAt(0).headerLineCount(), 3);
@@ -274,13 +274,13 @@ TEST(ScanTest, FoldedContentLengthIsReadFromTheWholeField) {
 
 TEST(ScanTest, ContentLengthPrefixIsExact) {
     TempMailbox file("From: x\ncontent-length: 5\nContent-Length:5\n\nhello\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     EXPECT_EQ(messages.messageCount(), 0);
 }
 
 TEST(ScanTest, FileEndingInsideABodyKeepsTheLinesThatWereThere) {
     TempMailbox file("From: x\nContent-Length: 100\n\nline one\nline two");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 8);
@@ -288,7 +288,7 @@ TEST(ScanTest, FileEndingInsideABodyKeepsTheLinesThatWereThere) {
 
 TEST(ScanTest, FileEndingInsideAHeaderKeepsAMessageWithoutBody) {
     TempMailbox file("From: x\nContent-Length: 10");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 0);
@@ -297,7 +297,7 @@ TEST(ScanTest, FileEndingInsideAHeaderKeepsAMessageWithoutBody) {
 
 TEST(ScanTest, NegativeLengthKeepsTheMessageWithoutBodyLines) {
     TempMailbox file("From: x\nContent-Length: -5\n\nFrom: y\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(*messages.messageAt(0).from(), "x");
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 0);
@@ -308,14 +308,14 @@ TEST(ScanTest, NegativeLengthKeepsTheMessageWithoutBodyLines) {
 
 TEST(ScanTest, HugeLengthSaturatesAndReadsToTheEnd) {
     TempMailbox file("From: x\nContent-Length: 99999999999999999999999999\n\na\nb\nc\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 3);
 }
 
 TEST(ScanTest, LengthNumberAllowsBlanksAndSign) {
     TempMailbox file("From: x\nContent-Length:  \t+4 bytes\n\nab\ncd\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
 }
@@ -326,7 +326,7 @@ TEST(ScanTest, MessagesAreInTheOrderOfTheirFields) {
                      "Sender: ann@x\nSubject: Re: plan\nContent-Length: 2\n\nab\n"
                      "Sender: ann@x\nSubject: plan\nContent-Length: 2\n\nab\n"
                      "Sender: zoe@x\nPriority: high\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 4);
     EXPECT_EQ(*messages.messageAt(0).sender(), "zoe@x");
     EXPECT_EQ(*messages.messageAt(1).sender(), "ann@x");
@@ -338,7 +338,8 @@ TEST(ScanTest, MessagesAreInTheOrderOfTheirFields) {
 
 TEST(ScanTest, FileThatDoesNotExistGivesAnEmptyCollection) {
     std::string path = ::testing::TempDir() + "wq-no-such-mailbox.ELM";
-    auto messages = std::make_unique<TMessagesCollection>(path);
+    auto messages =
+        std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow);
     EXPECT_EQ(messages->messageCount(), 0);
     EXPECT_FALSE(messages->fileOpen());
     EXPECT_STREQ(messages->fileName(), path.c_str());
@@ -347,7 +348,7 @@ TEST(ScanTest, FileThatDoesNotExistGivesAnEmptyCollection) {
 }
 
 TEST(ScanTest, DirectoryIsNotAMailbox) {
-    TMessagesCollection messages(::testing::TempDir());
+    TMessagesCollection messages(::testing::TempDir(), TMessagesCollection::memoryNeverLow);
     EXPECT_EQ(messages.messageCount(), 0);
     EXPECT_FALSE(messages.fileOpen());
 }
@@ -355,14 +356,14 @@ TEST(ScanTest, DirectoryIsNotAMailbox) {
 TEST(ScanTest, FifoIsNotAMailboxAndDoesNotBlock) {
     std::string path = ::testing::TempDir() + "wq-fifo-" + std::to_string(::getpid()) + ".ELM";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    TMessagesCollection messages(path);
+    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow);
     ::unlink(path.c_str());
     EXPECT_EQ(messages.messageCount(), 0);
     EXPECT_FALSE(messages.fileOpen());
 }
 
 TEST(ScanTest, DeviceIsNotAMailbox) {
-    TMessagesCollection messages("/dev/zero");
+    TMessagesCollection messages("/dev/zero", TMessagesCollection::memoryNeverLow);
     EXPECT_EQ(messages.messageCount(), 0);
     EXPECT_FALSE(messages.fileOpen());
 }
@@ -377,7 +378,7 @@ TEST(ScanTest, UnreadableFileGivesAnEmptyCollection) {
         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             _exit(10);
         }
-        TMessagesCollection messages(file.path());
+        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
         _exit(messages.messageCount() == 0 && !messages.fileOpen() ? 0 : 11);
     }
     int status = 0;
@@ -388,13 +389,13 @@ TEST(ScanTest, UnreadableFileGivesAnEmptyCollection) {
 
 TEST(ScanTest, EmptyFileGivesNoMessage) {
     TempMailbox file("");
-    TMessagesCollection messages(file.path());
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     EXPECT_TRUE(messages.fileOpen());
     EXPECT_EQ(messages.messageCount(), 0);
 }
 
 TEST(ScanTest, FixtureWithCrLfLineEnds) {
-    TMessagesCollection messages(fixturePath("crlf.ELM"));
+    TMessagesCollection messages(fixturePath("crlf.ELM"), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 2);
     const MessageInfo& first = messages.messageAt(0);
     EXPECT_EQ(*first.sender(), "ann@example.org");

@@ -1,8 +1,8 @@
 #include "tv/file_dialog.h"
 
-#include "../app/child_process.h"
-#include "app_harness.h"
 #include "control_harness.h"
+#include "tests/support/app_harness.h"
+#include "tests/support/child_process.h"
 #include "tv/button.h"
 #include "tv/desktop.h"
 #include "tv/file_info_pane.h"

@@ -1,7 +1,7 @@
 #include "tv/input_line.h"
 
-#include "app_harness.h"
 #include "control_harness.h"
+#include "tests/support/app_harness.h"
 #include "tv/desktop.h"
 #include "tv/dialog.h"
 #include "tv/keys.h"

@@ -1,4 +1,4 @@
-#include "app_harness.h"
+#include "tests/support/app_harness.h"
 
 #include "tv/keys.h"
 #include "tv/menu.h"

@@ -1,4 +1,4 @@
-#include "platform_pty_child.h"
+#include "tests/support/platform_pty_child.h"
 #include "tv/commands.h"
 #include "tv/keys.h"
 #include "tv/platform/curses_platform.h"

@@ -1,4 +1,4 @@
-#include "platform_pty_child.h"
+#include "tests/support/platform_pty_child.h"
 #include "tv/platform/program_runner.h"
 #include "tv/platform/terminal_rescue.h"
 

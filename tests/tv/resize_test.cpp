@@ -1,6 +1,6 @@
 // Terminal resizes: windows follow the desktop from the bounds they were last given, dialogs
 // keep their size, and the menu bar and status line draw at every size.
-#include "app_harness.h"
+#include "tests/support/app_harness.h"
 
 #include "tv/dialog.h"
 #include "tv/file_dialog.h"

@@ -1,6 +1,6 @@
 #include "tv/platform/terminal_check.h"
 
-#include "platform_pty_child.h"
+#include "tests/support/platform_pty_child.h"
 
 #include <gtest/gtest.h>
 

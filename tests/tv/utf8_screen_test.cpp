@@ -2,7 +2,7 @@
 // itself (a wide one in two cells), every other byte as its code page 437 glyph, and nothing
 // that is not printable reaches the screen raw.
 
-#include "app_harness.h"
+#include "tests/support/app_harness.h"
 
 #include "tv/keys.h"
 #include "tv/menu.h"

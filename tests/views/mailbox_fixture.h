@@ -2,10 +2,11 @@
 
 // A small mailbox for the window tests and ways to find its windows on the desktop.
 
-#include "tests/app/mail_app.h"
+#include "tests/support/mail_app.h"
 
 #include "mailbox/messages_collection.h"
 #include "tv/desktop.h"
+#include "tv/mem_mgr.h"
 #include "views/body_view.h"
 #include "views/head_view.h"
 #include "views/head_window.h"
@@ -96,7 +97,7 @@ struct OpenedMailbox {
     explicit OpenedMailbox(const std::string& bytes = threeMessages(), int columns = 80,
                            int rows = 25)
         : file(bytes), m(columns, rows) {
-        mailbox = std::make_shared<TMessagesCollection>(file.path());
+        mailbox = std::make_shared<TMessagesCollection>(file.path(), lowMemory);
         showMailbox(*m.app, mailbox);
         // At the back, so that the front window stays in front.
         recorder = std::make_unique<NoticeRecorder>().release();

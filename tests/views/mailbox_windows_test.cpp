@@ -4,6 +4,7 @@
 #include "mailbox_fixture.h"
 
 #include "tv/keys.h"
+#include "tv/mem_mgr.h"
 
 #include <gtest/gtest.h>
 
@@ -47,7 +48,7 @@ TEST(MailboxWindowsTest, ThreeWindowsStayOnOneMessage) {
 TEST(MailboxWindowsTest, AnotherMailboxsWindowsNeverFollow) {
     // The same file twice: two mailboxes all the same.
     OpenedMailbox o;
-    auto second = std::make_shared<TMessagesCollection>(o.file.path());
+    auto second = std::make_shared<TMessagesCollection>(o.file.path(), lowMemory);
     showMailbox(*o.m.app, second);
     o.m.run();
     auto* secondMessage = find<TMsgWindow>(o.m, second.get());
@@ -184,7 +185,7 @@ TEST(MailboxWindowsTest, TheUseCount) {
     MailApp m;
     std::weak_ptr<TMessagesCollection> watch;
     {
-        auto mailbox = std::make_shared<TMessagesCollection>(file.path());
+        auto mailbox = std::make_shared<TMessagesCollection>(file.path(), lowMemory);
         watch = mailbox;
         showMailbox(*m.app, mailbox);
     }

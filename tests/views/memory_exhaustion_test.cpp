@@ -2,8 +2,8 @@
 // space limit (RLIMIT_AS), with the program's safety pool. The sanitizers reserve far more
 // address space than any such limit, so these run in the plain build only.
 
-#include "../app/child_process.h"
 #include "mailbox_fixture.h"
+#include "tests/support/child_process.h"
 
 #include "tv/keys.h"
 #include "tv/mem_mgr.h"

@@ -1,6 +1,6 @@
-#include "app/configuration.h"
+#include "base/configuration.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/program_path.h"
+#include "base/program_path.h"
 
 #include <string>
 

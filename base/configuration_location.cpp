@@ -1,4 +1,4 @@
-#include "app/configuration_location.h"
+#include "base/configuration_location.h"
 
 #include <cerrno>
 #include <cstdlib>

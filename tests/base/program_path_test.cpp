@@ -1,6 +1,6 @@
-#include "app/program_path.h"
+#include "base/program_path.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -51,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(ExecutablePathTest, IsTheRunningTestProgram) {
     const std::string expected =
-        std::filesystem::canonical(WQ_BINARY_DIR "/tests/app_tests").string();
+        std::filesystem::canonical(WQ_BINARY_DIR "/tests/base_tests").string();
     EXPECT_EQ(executablePath(), expected);
 }
 

@@ -1,4 +1,4 @@
-#include "shown_box.h"
+#include "tests/support/shown_box.h"
 
 #include "tv/dialog.h"
 #include "tv/static_text.h"

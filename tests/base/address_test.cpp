@@ -1,6 +1,6 @@
-#include "compose/address.h"
+#include "base/address.h"
 
-#include "compose/alias_table.h"
+#include "base/alias_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "../app/temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include "mailbox/messages_collection.h"
 

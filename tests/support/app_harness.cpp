@@ -1,4 +1,4 @@
-#include "app_harness.h"
+#include "tests/support/app_harness.h"
 
 std::unique_ptr<MemoryPlatform> TestApp::fresh(int columns, int rows) {
     resetCommandSet();

@@ -1,4 +1,4 @@
-#include "app/config_line_reader.h"
+#include "base/config_line_reader.h"
 
 #include <cerrno>
 #include <unistd.h>

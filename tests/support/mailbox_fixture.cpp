@@ -1,4 +1,6 @@
-#include "mailbox_fixture.h"
+#include "tests/support/mailbox_fixture.h"
+
+#include "tv/mem_mgr.h"
 
 std::string mailboxMessage(const std::string& headerLines, const std::string& body) {
     return headerLines + "Content-Length: " + std::to_string(body.size()) + "\n\n" + body;
@@ -7,5 +9,5 @@ std::string mailboxMessage(const std::string& headerLines, const std::string& bo
 std::unique_ptr<TMessagesCollection> openMailbox(const TempDir& dir, const std::string& name,
                                                  const std::string& bytes) {
     dir.write(name, bytes);
-    return std::make_unique<TMessagesCollection>(dir.file(name));
+    return std::make_unique<TMessagesCollection>(dir.file(name), lowMemory);
 }

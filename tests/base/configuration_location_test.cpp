@@ -1,12 +1,12 @@
 // Where an installed program (in a directory the user cannot write) keeps its configuration.
 // The checks run in a child that drops to an unprivileged uid: root may write everywhere.
 
-#include "app/configuration.h"
-#include "app/configuration_location.h"
+#include "base/configuration.h"
+#include "base/configuration_location.h"
 
-#include "child_process.h"
-#include "expected_sample.h"
-#include "temp_dir.h"
+#include "tests/support/child_process.h"
+#include "tests/support/expected_sample.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

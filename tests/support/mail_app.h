@@ -1,12 +1,12 @@
 #pragma once
 
 // The program's real application on the memory screen, and mailbox files written for a test.
-// Header-only, so that the app and the views tests share it; both link the framework tests'
-// harness (tests/tv/app_harness.cpp) for its fresh command set.
+// Header-only, so that the app and the views tests share it; it stands on the shared harness
+// (app_harness.cpp) for its fresh command set.
 
 #include "app/my_app.h"
 #include "app/open_mailbox.h"
-#include "tests/tv/app_harness.h"
+#include "tests/support/app_harness.h"
 #include "tv/background.h"
 #include "tv/desktop.h"
 #include "tv/platform/memory_platform.h"

@@ -1,10 +1,10 @@
-#include "app/configuration.h"
+#include "base/configuration.h"
 
-#include "app/config_line_reader.h"
-#include "app/configuration_location.h"
-#include "app/program_path.h"
-#include "app/text_helpers.h"
-#include "compose/alias_table.h"
+#include "base/alias_table.h"
+#include "base/config_line_reader.h"
+#include "base/configuration_location.h"
+#include "base/program_path.h"
+#include "base/text_helpers.h"
 
 #include <cerrno>
 #include <cstring>

@@ -1,6 +1,6 @@
-#include "app/config_line_reader.h"
+#include "base/config_line_reader.h"
 
-#include "temp_dir.h"
+#include "tests/support/temp_dir.h"
 
 #include <gtest/gtest.h>
 

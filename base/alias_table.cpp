@@ -1,4 +1,4 @@
-#include "compose/alias_table.h"
+#include "base/alias_table.h"
 
 #include <cstring>
 
