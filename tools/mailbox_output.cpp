@@ -68,7 +68,9 @@ bool MailboxOutput::open(const std::string& path, bool append, const std::functi
 }
 
 void MailboxOutput::copy(std::string_view bytes) {
-    if (bytes.size() > bufferSize - buffered_)
+    // Before the bytes go into the buffer: a flush empties it, and a piece queued before the
+    // flush would point at bytes that the next copies overwrite.
+    if (bytes.size() > bufferSize - buffered_ || pending_.size() == maxPieces)
         flush();
     if (bytes.size() > bufferSize) {
         refer(bytes);
@@ -81,6 +83,8 @@ void MailboxOutput::copy(std::string_view bytes) {
 }
 
 void MailboxOutput::refer(std::string_view bytes) {
+    if (pending_.size() == maxPieces)
+        flush();
     queue(bytes.data(), bytes.size());
 }
 
@@ -95,8 +99,6 @@ void MailboxOutput::queue(const char* data, std::size_t size) {
             return;
         }
     }
-    if (pending_.size() == maxPieces)
-        flush();
     pending_.push_back({const_cast<char*>(data), size});
 }
 

@@ -40,6 +40,7 @@ public:
     bool isFile(dev_t device, ino_t inode) const;
 
 private:
+    // The callers make room for one more piece first: queue itself never flushes.
     void queue(const char* data, std::size_t size);
     void close();
 

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <iterator>
 #include <map>
 #include <set>
@@ -127,6 +128,68 @@ TEST(ImportRoundTripTest, EveryBodyReadsBackAsItWas) {
         for (std::size_t k = 0; k < expected.size(); ++k)
             EXPECT_EQ((*info.loadedBodyLines())[k].text, expected[k]) << subject << " line " << k;
         info.releaseBodyLines();
+    }
+}
+
+// Many messages, so that the output's buffer fills and its list of pieces runs full many times
+// over: every header and every body reads back as it was, in the file's order.
+TEST(ImportRoundTripTest, TenThousandMessagesReadBackWhole) {
+    TempDir dir;
+    constexpr int messages = 10000;
+    std::string mbox;
+    std::vector<std::vector<std::string>> headers;
+    std::vector<std::vector<std::string>> bodies;
+    for (int n = 0; n < messages; ++n) {
+        const std::string number = std::to_string(n);
+        std::vector<std::string> header = {
+            "From: u" + number + "@example.org", "Subject: message " + number,
+            "X-Filler: " + letters(1 + static_cast<std::size_t>(n % 97))};
+        std::vector<std::string> body;
+        for (int line = 0; line <= n % 4; ++line)
+            body.push_back("body " + number + " line " + std::to_string(line));
+        mbox += "From u" + number + "@example.org Mon Jan  1 00:00:00 2024\n";
+        for (const std::string& line : header)
+            mbox += line + "\n";
+        mbox += "\n";
+        for (const std::string& line : body)
+            mbox += line + "\n";
+        mbox += "\n";
+        std::int64_t length = 0;
+        for (const std::string& line : body)
+            length += static_cast<std::int64_t>(line.size()) + 1;
+        header.push_back("Content-Length: " + std::to_string(length));
+        headers.push_back(header);
+        bodies.push_back(body);
+    }
+    dir.write("in.mbox", mbox);
+    const ImportRun run = runImport(dir, {"in.mbox"}, "out.ELM");
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out, "10000 messages written to " + dir.file("out.ELM") + "\n");
+
+    TMessagesCollection collection(dir.file("out.ELM"), [] { return false; });
+    ASSERT_EQ(collection.messageCount(), messages);
+    std::vector<std::int32_t> fileOrder(static_cast<std::size_t>(messages));
+    for (std::int32_t i = 0; i < messages; ++i)
+        fileOrder[static_cast<std::size_t>(i)] = i;
+    std::sort(fileOrder.begin(), fileOrder.end(), [&](std::int32_t a, std::int32_t b) {
+        return collection.messageAt(a).headerOffset() < collection.messageAt(b).headerOffset();
+    });
+    for (std::size_t n = 0; n < fileOrder.size(); ++n) {
+        const std::int32_t index = fileOrder[n];
+        MessageInfo& info = collection.messageAt(index);
+        collection.loadHeaderLines(index);
+        ASSERT_TRUE(info.loadedHeaderLines()) << n;
+        const std::vector<std::string> header(info.loadedHeaderLines()->begin(),
+                                              info.loadedHeaderLines()->end());
+        EXPECT_EQ(header, headers[n]) << "message " << n;
+        collection.loadBodyLines(index, 0, info.bodyLineCount() - 1);
+        ASSERT_TRUE(info.loadedBodyLines()) << n;
+        std::vector<std::string> body;
+        for (std::int32_t k = 0; k < info.bodyLineCount(); ++k)
+            body.push_back((*info.loadedBodyLines())[static_cast<std::size_t>(k)].text);
+        EXPECT_EQ(body, bodies[n]) << "message " << n;
+        info.releaseBodyLines();
+        info.releaseHeaderLines();
     }
 }
 
