@@ -1,5 +1,6 @@
 #include "tools/mailbox_import.h"
 
+#include "tools/escaped_text.h"
 #include "tools/mbox_reader.h"
 #include "tools/message_directory.h"
 
@@ -15,17 +16,6 @@ namespace {
 
 constexpr std::string_view envelopeStart = "From ";
 const char* const program = "wrenquill-import: ";
-
-// A name as it may be shown on a terminal: control bytes would steer it.
-std::string printable(std::string_view text) {
-    std::string shown(text);
-    for (char& c : shown) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7F)
-            c = '?';
-    }
-    return shown;
-}
 
 bool onlyBlankLines(std::string_view text) {
     return text.find_first_not_of(" \t\r\n") == std::string_view::npos;
@@ -45,7 +35,7 @@ MailboxImport::MailboxImport(ImportOptions options, std::ostream& out, std::ostr
       fileConverter_(MessageConverter::Quoting::none, false) {}
 
 MailboxImport::ExitStatus MailboxImport::run() {
-    const std::string shownOutput = printable(options_.output);
+    const std::string shownOutput = escapedForTerminal(options_.output);
     std::string error;
     const auto waiting = [&] {
         err_ << program << shownOutput << ": waiting for another program to release it\n";
@@ -201,7 +191,7 @@ void MailboxImport::report(const MessageConverter::Result& result, const std::st
 
 void MailboxImport::skip(const std::string& problem) {
     ++skipped_;
-    err_ << program << printable(problem) << "; skipped\n";
+    err_ << program << escapedForTerminal(problem) << "; skipped\n";
 }
 
 void MailboxImport::skip(const std::string& path, const std::string& what) {
@@ -210,5 +200,6 @@ void MailboxImport::skip(const std::string& path, const std::string& what) {
 
 void MailboxImport::skip(const std::string& path, std::int64_t position, const std::string& what) {
     ++skipped_;
-    err_ << program << printable(path) << ": byte " << position << ": " << what << "; skipped\n";
+    err_ << program << escapedForTerminal(path) << ": byte " << position << ": " << what
+         << "; skipped\n";
 }

@@ -2,6 +2,7 @@
 // single-message files (.eml), Maildirs and folders of .eml files into one mailbox that
 // Wrenquill reads.
 
+#include "tools/escaped_text.h"
 #include "tools/mailbox_import.h"
 
 #include <cstdio>
@@ -44,7 +45,8 @@ int main(int argc, char** argv) {
             std::cout << usageText;
             return 0;
         } else {
-            std::cerr << "wrenquill-import: unknown option " << argument << '\n';
+            std::cerr << "wrenquill-import: unknown option " << escapedForTerminal(argument)
+                      << '\n';
             return usage();
         }
     }

@@ -3,6 +3,8 @@
 
 #include "import_harness.h"
 
+#include "../app/child_process.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -93,11 +95,34 @@ TEST(ImportFaultTest, NothingReadableWritesNothingAndEndsWithTwo) {
     EXPECT_FALSE(dir.exists("out.ELM"));
 }
 
+// Names come from the user's files: what they print must not steer the terminal or turn the
+// line around.
 TEST(ImportFaultTest, ControlBytesInNamesAreNotSentToTheTerminal) {
     TempDir dir;
-    const ImportRun run = runImport(dir, {"a\x1b[2Jb"}, "out.ELM");
-    EXPECT_EQ(run.err,
-              "wrenquill-import: " + dir.path() + "/a?[2Jb: No such file or directory; skipped\n");
+    const ImportRun missing = runImport(dir,
+                                        {"a\x1b[2Jb\xc2\x9b"
+                                         "1m\xe2\x80\xae"
+                                         "c"},
+                                        "out.ELM");
+    EXPECT_EQ(missing.err, "wrenquill-import: " + dir.path() +
+                               "/a\\x1b[2Jb\\xc2\\x9b1m\\xe2\\x80\\xaec: No such file or "
+                               "directory; skipped\n");
+
+    dir.write("in.mbox", good);
+    const std::string output = "caf\xc3\xa9\xe2\x81\xa6\x9b.ELM";
+    const ImportRun written = runImport(dir, {"in.mbox"}, output);
+    EXPECT_EQ(written.out,
+              "1 message written to " + dir.path() + "/caf\xc3\xa9\\xe2\\x81\\xa6\\x9b.ELM\n");
+    const ImportRun exists = runImport(dir, {"in.mbox"}, output);
+    EXPECT_EQ(exists.err, "wrenquill-import: " + dir.path() +
+                              "/caf\xc3\xa9\\xe2\\x81\\xa6\\x9b.ELM: exists already (--append adds "
+                              "to it)\n");
+
+    const std::string program = WQ_BINARY_DIR "/wrenquill-import";
+    const ProgramResult option = runProgram({program, "--\x1b]0;x\x07", "in", "out"}, "");
+    EXPECT_EQ(option.exitCode, 2);
+    EXPECT_EQ(option.err.substr(0, option.err.find('\n') + 1),
+              "wrenquill-import: unknown option --\\x1b]0;x\\x07\n");
 }
 
 } // namespace
