@@ -1,7 +1,6 @@
 #include "mailbox/mailbox_scanner.h"
 
 #include "mailbox/body_line.h"
-#include "mailbox/decimal_number.h"
 #include "mailbox/line_end_search.h"
 #include "mailbox/mailbox_file.h"
 #include "mailbox/message_info.h"
@@ -17,8 +16,6 @@ namespace {
 constexpr std::int32_t countLimit = std::numeric_limits<std::int32_t>::max();
 // Large enough that a pread moves much at a time, small enough to stay in the core's cache.
 constexpr std::size_t scanBufferSize = 512 * 1024;
-constexpr std::string_view contentLength = "Content-Length: ";
-constexpr std::string_view openLength = "Content-Length:";
 
 } // namespace
 
@@ -125,7 +122,7 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
     bool seen = false;
     std::int64_t start = 0;
     std::int32_t lines = 0;
-    lengthFieldOpen_ = false;
+    lengthField_.start();
     if (recognizeHeaders_) {
         recognizer_.start();
     }
@@ -142,7 +139,7 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
         }
         seen = true;
         ++lines;
-        takeLength(line, remaining);
+        lengthField_.take(line, remaining);
         if (recognizeHeaders_) {
             recognizer_.takeLine(line);
         }
@@ -152,25 +149,6 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
     }
     info.setHeader(seen ? start : 0, lines);
     return remaining;
-}
-
-// The header text of a field begins with "Content-Length: " when its first line does, or when
-// the first line is exactly "Content-Length:" and a continuation adds the blank; the number
-// that follows cannot change with later continuations, which begin with a blank or a tab.
-void MailboxScanner::takeLength(std::string_view line, std::int64_t& remaining) {
-    bool continuation = line[0] == ' ' || line[0] == '\t';
-    if (continuation) {
-        if (lengthFieldOpen_ && line[0] == ' ') {
-            remaining = readDecimal(line.substr(1));
-        }
-        lengthFieldOpen_ = false;
-        return;
-    }
-    lengthFieldOpen_ = line == openLength;
-    if (line.size() >= contentLength.size() && line[0] == 'C' &&
-        line.substr(0, contentLength.size()) == contentLength) {
-        remaining = readDecimal(line.substr(contentLength.size()));
-    }
 }
 
 void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailbox/content_length_field.h"
 #include "mailbox/header_recognizer.h"
 #include "mailbox/line_reader.h"
 #include "mailbox/read_buffer.h"
@@ -54,8 +55,6 @@ private:
     void scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages);
     void takeShortLines(BodyProgress& body);
     static void takeBodyLine(BodyProgress& body, std::int32_t length, bool carriageReturn);
-    // The "Content-Length: " number of a header line, if the line sets it.
-    void takeLength(std::string_view line, std::int64_t& remaining);
     // The next piece of at most 510 characters without its line feed, as the program's line
     // reader gives it; valid until the next call. Sets failed_ when the file has ended.
     std::string_view readPiece();
@@ -71,8 +70,7 @@ private:
     // The line feeds of the 64 bytes from group_ that lie at or after the last piece's end.
     const char* group_ = nullptr;
     std::uint64_t lineFeeds_ = 0;
-    // The field just read was exactly "Content-Length:", which a continuation may complete.
-    bool lengthFieldOpen_ = false;
+    ContentLengthField lengthField_;
     HeaderRecognizer recognizer_;
     // Reused for every message, so that the body loop allocates only when it grows.
     std::vector<std::int64_t> blockPositions_;

@@ -42,7 +42,7 @@ MailboxImport::ExitStatus MailboxImport::run() {
         err_.flush();
     };
     if (!output_.open(options_.output, options_.append, waiting, error)) {
-        err_ << program << shownOutput << ": " << error << '\n';
+        err_ << program << shownOutput << error << '\n';
         return noneWritten;
     }
     for (const std::string& input : options_.inputs)

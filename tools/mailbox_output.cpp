@@ -1,5 +1,7 @@
 #include "tools/mailbox_output.h"
 
+#include "tools/mailbox_ending.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -31,12 +33,13 @@ bool MailboxOutput::open(const std::string& path, bool append, const std::functi
     if (fd_ < 0 && errno == EEXIST && append)
         fd_ = ::open(path.c_str(), flags | O_RDWR | O_APPEND);
     if (fd_ < 0) {
-        error = errno == EEXIST ? "exists already (--append adds to it)" : std::strerror(errno);
+        error = errno == EEXIST ? ": exists already (--append adds to it)"
+                                : std::string(": ") + std::strerror(errno);
         return false;
     }
     struct stat status {};
     if (::fstat(fd_, &status) != 0 || !S_ISREG(status.st_mode)) {
-        error = "not a regular file";
+        error = ": not a regular file";
         close();
         return false;
     }
@@ -53,16 +56,24 @@ bool MailboxOutput::open(const std::string& path, bool append, const std::functi
         return true;
     // The size only counts once the lock is held: another writer may have added meanwhile.
     if (::fstat(fd_, &status) != 0) {
-        error = std::strerror(errno);
+        error = std::string(": ") + std::strerror(errno);
         close();
         return false;
     }
     originalSize_ = status.st_size;
-    char last = '\n';
-    if (originalSize_ > 0 && ::pread(fd_, &last, 1, originalSize_ - 1) != 1)
-        last = '\n';
-    // A last line without its line feed would run into the first header line.
-    if (last != '\n')
+    const MailboxEnding ending(fd_, originalSize_);
+    // The reader would take the new messages for the rest of that body.
+    if (ending.shortBy() > 0) {
+        error = " ends inside a message (" + std::to_string(ending.shortBy()) +
+                " bytes short); nothing appended";
+        close();
+        return false;
+    }
+    // A last line without its line feed would run into the first header line, and header
+    // lines before the first new one would join its header.
+    if (!ending.lastLineEnded())
+        refer("\n");
+    if (ending.insideHeader())
         refer("\n");
     return true;
 }

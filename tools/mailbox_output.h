@@ -21,8 +21,10 @@ public:
     MailboxOutput(const MailboxOutput&) = delete;
     MailboxOutput& operator=(const MailboxOutput&) = delete;
 
-    // False with errno's text in error when the file cannot be made ready; onWait is called
-    // once before waiting for a lock that another program holds.
+    // False when the file cannot be made ready, with error as the words that follow its name
+    // (": " and errno's text, or " ends inside a message ..."); onWait is called once before
+    // waiting for a lock that another program holds. An existing file is extended only when
+    // its last message is whole.
     bool open(const std::string& path, bool append, const std::function<void()>& onWait,
               std::string& error);
     // Takes a copy of bytes.

@@ -3,7 +3,7 @@
 
 #include "import_harness.h"
 
-#include "../app/child_process.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 

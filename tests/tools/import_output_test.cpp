@@ -3,10 +3,12 @@
 
 #include "import_harness.h"
 
+#include "mailbox/messages_collection.h"
 #include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <csignal>
 #include <fcntl.h>
@@ -63,6 +65,113 @@ TEST(ImportOutputTest, AppendAddsAtTheEndAndEndsALastLine) {
     const ImportRun missing = runImport(dir, {"in.mbox"}, "new.ELM", false, true);
     EXPECT_EQ(missing.status, 0);
     EXPECT_EQ(dir.read("new.ELM"), converted);
+}
+
+// How the mailbox ends decides what goes before the new messages, so that the reader still
+// finds the old messages' ends and the new messages' headers.
+struct AppendCase {
+    const char* name;
+    std::string mailbox;
+    std::string between;               // what comes between the old bytes and the new messages
+    std::vector<std::string> subjects; // of every message the reader then finds, in file order
+};
+
+void PrintTo(const AppendCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class ImportAppendTest : public ::testing::TestWithParam<AppendCase> {};
+
+TEST_P(ImportAppendTest, NewMessagesReadAsMessagesOfTheirOwn) {
+    const AppendCase& c = GetParam();
+    TempDir dir;
+    dir.write("in.mbox", mbox);
+    dir.write("out.ELM", c.mailbox);
+    const ImportRun run = runImport(dir, {"in.mbox"}, "out.ELM", false, true);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(dir.read("out.ELM"), c.mailbox + c.between + converted);
+
+    TMessagesCollection collection(dir.file("out.ELM"), [] { return false; });
+    std::vector<std::pair<std::int64_t, std::string>> found;
+    for (std::int32_t i = 0; i < collection.messageCount(); ++i) {
+        const MessageInfo& info = collection.messageAt(i);
+        found.emplace_back(info.headerOffset(), std::string(info.subject().value_or("")));
+    }
+    std::sort(found.begin(), found.end());
+    std::vector<std::string> subjects;
+    for (const auto& message : found)
+        subjects.push_back(message.second);
+    EXPECT_EQ(subjects, c.subjects);
+}
+
+const std::string oldMessage = "Subject: old\nContent-Length: 4\n\nold\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ImportAppendTest,
+    ::testing::Values(AppendCase{"empty", "", "", {"one", "two"}},
+                      AppendCase{"whole messages", oldMessage, "", {"old", "one", "two"}},
+                      AppendCase{"empty lines after the last message",
+                                 oldMessage + "\n\r\n",
+                                 "",
+                                 {"old", "one", "two"}},
+                      AppendCase{"no line feed after the last body line",
+                                 "Subject: old\nContent-Length: 4\n\nold",
+                                 "\n",
+                                 {"old", "one", "two"}},
+                      AppendCase{"a lone carriage return at the end",
+                                 "Subject: old\nContent-Length: 4\n\nold\r",
+                                 "\n",
+                                 {"old", "one", "two"}},
+                      AppendCase{"a paragraph without Content-Length at the end",
+                                 oldMessage + "X-Stray: yes\n",
+                                 "\n",
+                                 {"old", "one", "two"}},
+                      AppendCase{"a paragraph ending without its line feed",
+                                 oldMessage + "X-Stray: yes",
+                                 "\n\n",
+                                 {"old", "one", "two"}},
+                      AppendCase{"a paragraph ending in a lone carriage return",
+                                 oldMessage + "X-Stray: yes\r",
+                                 "\n\n",
+                                 {"old", "one", "two"}},
+                      AppendCase{"a header whose number is negative at the end",
+                                 "Subject: minus\nContent-Length: -5",
+                                 "\n\n",
+                                 {"minus", "one", "two"}},
+                      // The body's last piece of 510 ends the message; the line feed after it gives
+                      // an empty piece between the messages.
+                      AppendCase{"a last line of a full piece without its line feed",
+                                 "Subject: old\nContent-Length: 511\n\n" + letters(510),
+                                 "\n",
+                                 {"old", "one", "two"}}));
+
+// The reader would take the new messages for the rest of the last body: nothing is added.
+TEST(ImportOutputTest, AppendRefusesAMailboxWhoseLastMessageIsCutShort) {
+    struct Short {
+        std::string mailbox;
+        std::int64_t bytes;
+    };
+    const Short cases[] = {
+        {"Subject: old\nContent-Length: 10\n\nold\n", 6},
+        {"Subject: old\nContent-Length: 5\n\nold", 1},
+        {"Subject: old\r\nContent-Length: 10\r\n\r\nold\r\n", 6},
+        {oldMessage + "Subject: cut\nContent-Length: 5\n", 5},
+        {oldMessage + "Subject: cut\nContent-Length: 5\n\n", 5},
+        {"Subject: old\nContent-Length: 9000000000\n\n" + letters(600) + "\n", 9000000000 - 602},
+    };
+    for (const Short& c : cases) {
+        SCOPED_TRACE(c.mailbox.substr(0, 60));
+        TempDir dir;
+        dir.write("in.mbox", mbox);
+        dir.write("out.ELM", c.mailbox);
+        const ImportRun run = runImport(dir, {"in.mbox"}, "out.ELM", false, true);
+        EXPECT_EQ(run.status, 2);
+        EXPECT_EQ(run.err, "wrenquill-import: " + dir.file("out.ELM") + " ends inside a message (" +
+                               std::to_string(c.bytes) + " bytes short); nothing appended\n");
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(dir.read("out.ELM"), c.mailbox);
+    }
 }
 
 TEST(ImportOutputTest, AppendingNothingLeavesTheMailboxAsItWas) {
