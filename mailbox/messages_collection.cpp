@@ -12,6 +12,7 @@
 #include <limits>
 #include <mutex>
 #include <new>
+#include <sys/stat.h>
 
 namespace {
 
@@ -53,6 +54,33 @@ TMessagesCollection::~TMessagesCollection() = default;
 
 bool TMessagesCollection::fileOpen() const {
     return file_ != nullptr;
+}
+
+int TMessagesCollection::descriptor() const {
+    return file_ ? file_->descriptor() : -1;
+}
+
+std::int64_t TMessagesCollection::messageEnd(std::int32_t index) const {
+    if (!validIndex(index) || !file_) {
+        return 0;
+    }
+    const MessageInfo& info = messageAt(index);
+    const std::int32_t lastBlock = info.blockCount() - 1;
+    LineReader reader(file_->descriptor(), 0);
+    reader.seek(info.blockOffset(lastBlock));
+    const std::int32_t lines = info.bodyLineCount() - lastBlock * MessageInfo::blockLines;
+    for (std::int32_t line = 0; line < lines; ++line) {
+        reader.readPiece();
+        if (reader.failed()) {
+            // The file shrank: it ends here, or before the block if it lost that too.
+            struct stat now {};
+            if (::fstat(file_->descriptor(), &now) == 0 && now.st_size < reader.position()) {
+                return now.st_size;
+            }
+            break;
+        }
+    }
+    return reader.position();
 }
 
 unsigned TMessagesCollection::workersFor(unsigned scanWorkers) const {

@@ -53,6 +53,14 @@ public:
     // until released), or is absent when memory ran out. Does nothing while memory is low.
     void loadHeaderLines(std::int32_t index);
 
+    // One past the last byte of message index's body, found by reading its last block again:
+    // where the file ends now when it ends sooner. Reads with a reader of its own, so that it
+    // may run beside the loads.
+    std::int64_t messageEnd(std::int32_t index) const;
+    // The open file's descriptor, for readers that read it with pread at positions of their
+    // own (never moving its offset); -1 when the file could not be opened.
+    int descriptor() const;
+
     const char* fileName() const { return fileName_.c_str(); }
     // False when the file could not be opened: then there is no stream and no read buffer.
     bool fileOpen() const;

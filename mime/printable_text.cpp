@@ -111,8 +111,10 @@ void PrintableText::append(std::string& out, std::string_view text, Invalid inva
         const bool spacingCharacter = code == '\t' || code == '\n' || code == '\r';
         if (spacing == Spacing::oneLine && spacingCharacter) {
             out += ' ';
-        } else if (code == '\t') {
-            out += '\t';
+        } else if (code == '\t' || code == '\n') {
+            out += static_cast<char>(code);
+        } else if (code == '\r' && !text.empty() && text[0] == '\n') {
+            continue;
         } else if (isControl(code)) {
             out += replacement;
         } else {

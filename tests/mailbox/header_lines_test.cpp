@@ -1,6 +1,6 @@
 #include "mailbox/header_lines.h"
 #include "mailbox/messages_collection.h"
-#include "temp_mailbox.h"
+#include "tests/support/temp_mailbox.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "mailbox/messages_collection.h"
-#include "temp_mailbox.h"
+#include "tests/support/temp_mailbox.h"
 
 #include <gtest/gtest.h>
 

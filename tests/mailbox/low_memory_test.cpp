@@ -1,6 +1,6 @@
 #include "allocation_failure.h"
 #include "mailbox/messages_collection.h"
-#include "temp_mailbox.h"
+#include "tests/support/temp_mailbox.h"
 #include "tv/mem_mgr.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "mailbox/messages_collection.h"
 #include "same_collection.h"
-#include "temp_mailbox.h"
+#include "tests/support/temp_mailbox.h"
 #include "tools/mailbox_generator.h"
 #include "tv/mem_mgr.h"
 

@@ -1,6 +1,6 @@
 #include "mailbox/body_blocks.h"
 #include "mailbox/messages_collection.h"
-#include "temp_mailbox.h"
+#include "tests/support/temp_mailbox.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "mailbox/messages_collection.h"
 #include "mailbox/scan_progress.h"
 #include "same_collection.h"
-#include "temp_mailbox.h"
+#include "tests/support/temp_mailbox.h"
 #include "tools/mailbox_generator.h"
 #include "tv/mem_mgr.h"
 

@@ -1,4 +1,4 @@
-#include "temp_mailbox.h"
+#include "tests/support/temp_mailbox.h"
 
 #include <gtest/gtest.h>
 
