@@ -1,5 +1,6 @@
 #include "mime/message_decoder.h"
 #include "mime/mime_library.h"
+#include "tests/support/temp_mailbox.h"
 #include "tv/cell_text.h"
 
 #include <gtest/gtest.h>
@@ -115,5 +116,55 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DecodedFixtureTest,
                              }
                              return name;
                          });
+
+// A text part inside multiparts nested `depth` deep in all (the text part counted).
+std::string nested(int depth) {
+    std::string text = "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b1\n\n";
+    for (int i = 2; i < depth; ++i) {
+        text += "--b" + std::to_string(i - 1) + "\nContent-Type: multipart/mixed; boundary=b" +
+                std::to_string(i) + "\n\n";
+    }
+    text += "--b" + std::to_string(depth - 1) + "\nContent-Type: text/plain\n\ninside\n";
+    for (int i = depth - 1; i >= 1; --i) {
+        text += "--b" + std::to_string(i) + "--\n";
+    }
+    return text;
+}
+
+std::string decodedLines(const std::string& message) {
+    TempMailbox file(message);
+    MessageFile open(file.path());
+    std::optional<DecodedMessage> decoded = open.decoder().decode();
+    return decoded ? linesOf(*decoded) : "(nothing)";
+}
+
+TEST_F(DecodedFixtureTest, PartsDownToDepthThirtyTwoAreShown) {
+    EXPECT_EQ(decodedLines(nested(32)), "inside\n");
+    EXPECT_EQ(decodedLines(nested(33)), "[Parts nested deeper than 32 are not shown]\n");
+}
+
+TEST_F(DecodedFixtureTest, AnAlternativeShowsItsPlainPartElseItsHtmlPart) {
+    const std::string head =
+        "MIME-Version: 1.0\nContent-Type: multipart/alternative; boundary=a\n\n";
+    const std::string plain = "--a\nContent-Type: text/plain\n\nplain\n";
+    const std::string html = "--a\nContent-Type: text/html\n\n<p>html</p>\n";
+    const std::string related = "--a\nContent-Type: multipart/related; boundary=r\n\n--r\n"
+                                "Content-Type: text/html\n\n<b>related</b>\n--r--\n";
+    const std::string rich = "--a\nContent-Type: text/enriched\n\nrich\n";
+    EXPECT_EQ(decodedLines(head + html + plain + "--a--\n"), "plain\n");
+    EXPECT_EQ(decodedLines(head + rich + html + "--a--\n"), "html\n");
+    EXPECT_EQ(decodedLines(head + rich + related + "--a--\n"), "related\n");
+    // Neither: every alternative as it would be shown in a mixed part.
+    EXPECT_EQ(decodedLines(head + rich + "--a\nContent-Type: image/png\n\nxy\n--a--\n"),
+              "[1] text/enriched  4 B\n[2] image/png  2 B\n");
+}
+
+TEST_F(DecodedFixtureTest, ATopLevelPartThatIsNoTextIsOneLine) {
+    EXPECT_EQ(decodedLines("MIME-Version: 1.0\nContent-Type: application/pdf; name=\"a.pdf\"\n"
+                           "Content-Transfer-Encoding: base64\n\nJVBERi0=\n"),
+              "[1] application/pdf  a.pdf  5 B\n");
+    // No Content-Type: plain text, undeclared.
+    EXPECT_EQ(decodedLines("MIME-Version: 1.0\n\nhello \xE9\n"), "hello \xE9\n");
+}
 
 } // namespace
