@@ -1,6 +1,6 @@
 #include "compose/distribution_script.h"
 
-#include "compose/append_descriptor.h"
+#include "compose/send_directory.h"
 
 #include <cerrno>
 #include <sys/file.h>
@@ -12,7 +12,8 @@ namespace {
 // Closes the script however the append ends; the lock goes with the descriptor.
 class OpenScript {
 public:
-    explicit OpenScript(const std::string& path) : fd_(openAppendDescriptor(path)) {}
+    explicit OpenScript(const SendDirectory& directory)
+        : fd_(directory.openForAppend(distributionScriptName)) {}
     ~OpenScript() {
         if (fd_ >= 0)
             ::close(fd_);
@@ -48,8 +49,8 @@ std::string scriptLine(const std::string& address, const std::string& fileName) 
     return "mail " + address + " <" + fileName + "\r\n";
 }
 
-bool appendScriptLine(const std::string& path, const std::string& line) {
-    OpenScript script(path);
+bool appendScriptLine(const SendDirectory& directory, const std::string& line) {
+    OpenScript script(directory);
     if (script.fd() < 0 || !lockWithoutWaiting(script.fd()))
         return false;
     struct stat before {};

@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "compose/distribution_script.h"
 #include "compose/editor_command.h"
+#include "compose/send_directory.h"
 #include "compose/text_file.h"
 #include "compose/trailer.h"
 #include "compose/write_failure.h"
@@ -22,11 +23,13 @@ int runEditor(const std::vector<std::string>& argv) {
 
 enum class Trailer { appended, notOpened, notWritten };
 
-// A file that the editor removed is made again and then holds only the trailer.
-Trailer appendTrailer(const std::string& fullPath) {
-    auto file = TextFile::openForAppend(fullPath);
+// A file that the editor removed is made again and then holds only the trailer. One that it
+// replaced by a link is not written through.
+Trailer appendTrailer(const std::string& fileName) {
+    const SendDirectory directory;
+    auto file = TextFile::adopt(directory.openForAppend(fileName));
     if (!file)
-        return Trailer::notOpened;
+        return directory.isLink(fileName) ? Trailer::notWritten : Trailer::notOpened;
     file->stream() << trailerText(settings.SIGN, trailerDate());
     return file->close() ? Trailer::appended : Trailer::notWritten;
 }
@@ -50,10 +53,13 @@ bool decideToSend(int editorResult, Trailer trailer, const std::string& fullPath
 
 // Tries again for as long as the user answers Yes; No or Esc gives up without sending.
 void distribute(const std::string& address, const std::string& fileName) {
-    const std::string scriptPath = std::string(settings.SENDPATH) + distributionScriptName;
     const std::string line = scriptLine(address, fileName);
-    while (!appendScriptLine(scriptPath, line)) {
-        const std::string question = "Was not able to write into the file:\n" + scriptPath +
+    for (;;) {
+        const SendDirectory directory;
+        if (appendScriptLine(directory, line))
+            return;
+        const std::string question = "Was not able to write into the file:\n" +
+                                     directory.fullPath(distributionScriptName) +
                                      "\nPerhaps somebody else was using it. Try again?";
         if (messageBox(question, mfError | mfYesButton | mfNoButton) != cmYes)
             return;
@@ -67,6 +73,6 @@ void editAndDistribute(const std::string& address, const std::string& fileName) 
     const int result = runEditor(editorCommand(fullPath));
     if (result != 0)
         messageBox("Error while editing: " + std::to_string(result), mfError | mfOKButton);
-    if (decideToSend(result, appendTrailer(fullPath), fullPath))
+    if (decideToSend(result, appendTrailer(fileName), fullPath))
         distribute(address, fileName);
 }

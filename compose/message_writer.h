@@ -14,5 +14,6 @@ class TMessagesCollection;
 void writeMessagePlain(TMessagesCollection& collection, std::int32_t index, std::ostream& out);
 
 // An empty line, "On " + the date text when there is one, the author (or "You") + " wrote:",
-// an empty line, then every body line quoted with "> " at 72 cells.
+// an empty line, then every body line quoted with "> " at 72 cells. The date and the author
+// carry no control character (headerTextForFile); the body lines keep their bytes.
 void writeMessageQuoted(TMessagesCollection& collection, std::int32_t index, std::ostream& out);

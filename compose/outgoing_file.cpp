@@ -1,6 +1,9 @@
 #include "compose/outgoing_file.h"
 
 #include "base/settings.h"
+#include "compose/send_directory.h"
+
+#include <cerrno>
 
 OutgoingCounter::OutgoingCounter(int lastTried) {
     extension_[1] = static_cast<char>('0' + lastTried / 100 % 10);
@@ -27,13 +30,25 @@ OutgoingCounter& outgoingCounter() {
     return counter;
 }
 
-std::unique_ptr<TextFile> openOutgoingFile(std::string& name) {
+std::unique_ptr<TextFile> openOutgoingFile(std::string& name, OutgoingFailure* failure) {
+    auto fail = [failure](OutgoingFailure why) {
+        if (failure != nullptr)
+            *failure = why;
+        return nullptr;
+    };
+    name.clear();
+    const SendDirectory directory;
+    if (!directory.writable())
+        return fail(OutgoingFailure::sendDirectory);
     OutgoingCounter& counter = outgoingCounter();
     for (int triesLeft = outgoingFileTries; triesLeft > 0; --triesLeft) {
         counter.advance();
         name = std::string(settings.MAILS) + counter.extension();
-        if (auto file = TextFile::createNew(std::string(settings.SENDPATH) + name))
+        if (auto file = TextFile::adopt(directory.createNew(name)))
             return file;
+        // Only a name that is taken lets the next one have a chance.
+        if (errno != EEXIST)
+            return fail(OutgoingFailure::sendDirectory);
     }
-    return nullptr;
+    return fail(OutgoingFailure::allTaken);
 }

@@ -28,8 +28,12 @@ OutgoingCounter& outgoingCounter();
 // Tries at most this many names in one call: each number once.
 constexpr int outgoingFileTries = 999;
 
+// Why no outgoing file was created.
+enum class OutgoingFailure { allTaken, sendDirectory };
+
 // Creates the next free outgoing file, SENDPATH + MAILS + the counter's next extension, never
-// over an existing file, and gives it open as DOS text; null when none of 999 names could be
-// created (all taken, the send directory missing or not writable). In every case name is set
-// to the file name without its directory of the last name tried.
-std::unique_ptr<TextFile> openOutgoingFile(std::string& name);
+// over anything that exists, and gives it open as DOS text; null when none was created: all
+// 999 names taken, or a send directory that is missing or cannot be written (which tries no
+// further name), told in failure when given. name is set to the file name without its
+// directory of the last name tried (empty when none was).
+std::unique_ptr<TextFile> openOutgoingFile(std::string& name, OutgoingFailure* failure = nullptr);

@@ -1,6 +1,7 @@
 #include "compose/reply.h"
 
 #include "compose/composition.h"
+#include "compose/header_text.h"
 #include "compose/message_writer.h"
 #include "mailbox/messages_collection.h"
 
@@ -21,6 +22,6 @@ std::optional<std::string_view> recipientText(const MessageInfo& message, ReplyR
 void replyToMessage(TMessagesCollection& collection, std::int32_t index,
                     std::optional<std::string_view> recipient) {
     const std::optional<std::string_view> subject = collection.messageAt(index).subject();
-    composeMessage(recipient, "Re: " + std::string(subject.value_or("")),
+    composeMessage(recipient, "Re: " + headerTextForFile(subject.value_or("")),
                    [&](std::ostream& out) { writeMessageQuoted(collection, index, out); });
 }

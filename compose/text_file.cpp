@@ -19,14 +19,14 @@ constexpr mode_t newFileMode = 0666;
 
 std::unique_ptr<TextFile> TextFile::createNew(const std::string& path) {
     // O_EXCL also refuses a link, even one that points nowhere.
-    const int fd = ::open(path.c_str(), writeFlags | O_CREAT | O_EXCL, newFileMode);
-    if (fd < 0)
-        return nullptr;
-    return std::unique_ptr<TextFile>(new TextFile(fd));
+    return adopt(::open(path.c_str(), writeFlags | O_CREAT | O_EXCL, newFileMode));
 }
 
 std::unique_ptr<TextFile> TextFile::openForAppend(const std::string& path) {
-    const int fd = openAppendDescriptor(path);
+    return adopt(openAppendDescriptor(AT_FDCWD, path));
+}
+
+std::unique_ptr<TextFile> TextFile::adopt(int fd) {
     if (fd < 0)
         return nullptr;
     return std::unique_ptr<TextFile>(new TextFile(fd));

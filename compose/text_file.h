@@ -15,6 +15,8 @@ public:
     // Opens path for appending, creating it when it is missing. Null when it cannot be opened,
     // also at once for a pipe that nobody reads.
     static std::unique_ptr<TextFile> openForAppend(const std::string& path);
+    // Takes over a descriptor open for writing (from SendDirectory); null when it is -1.
+    static std::unique_ptr<TextFile> adopt(int fd);
 
     ~TextFile();
     TextFile(const TextFile&) = delete;

@@ -7,6 +7,7 @@
 #include "compose/recipient.h"
 #include "fuzz_check.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,6 +15,8 @@
 #include <string_view>
 
 namespace {
+
+constexpr std::size_t npos = std::string_view::npos;
 
 bool separator(char c) {
     return c == ' ' || c == '\t' || c == '<' || c == '>' || c == '"';
@@ -32,12 +35,22 @@ void requireAddressOf(std::string_view text, const std::string& address) {
     require(end == text.size() || separator(text[end]), "the address ends at a separator");
 }
 
-// The rule of the distribution script: only these bytes, and no '-' in front.
+constexpr std::string_view lettersAndDigits =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+
+// The rule of the distribution script: local@domain, one '@', each part of its own bytes and
+// not beginning with the ones the transport's mail would misread.
 bool safeByRule(std::string_view address) {
-    constexpr std::string_view allowed = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz"
-                                         "0123456789._-+=@%!:/";
-    return !address.empty() && address.front() != '-' &&
-           address.find_first_not_of(allowed) == std::string_view::npos;
+    if (std::count(address.begin(), address.end(), '@') != 1)
+        return false;
+    const std::size_t at = address.find('@');
+    const std::string_view local = address.substr(0, at);
+    const std::string_view domain = address.substr(at + 1);
+    const std::string localBytes = std::string(lettersAndDigits) + "._-+=%!";
+    const std::string domainBytes = std::string(lettersAndDigits) + ".-";
+    return !local.empty() && !domain.empty() && local.find_first_not_of(localBytes) == npos &&
+           domain.find_first_not_of(domainBytes) == npos && local[0] != '-' && local[0] != '+' &&
+           local[0] != '.' && domain[0] != '-' && domain[0] != '.';
 }
 
 } // namespace

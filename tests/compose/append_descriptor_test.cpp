@@ -17,7 +17,7 @@ TEST(AppendDescriptor, APipeWithAReaderIsOpenedForWritesThatWait) {
     ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
     const int reader = ::open(pipe.c_str(), O_RDONLY | O_NONBLOCK);
     ASSERT_GE(reader, 0);
-    const int fd = openAppendDescriptor(pipe);
+    const int fd = openAppendDescriptor(AT_FDCWD, pipe);
     ASSERT_GE(fd, 0);
     // Without a reader the open fails at once; with one, a full pipe must hold a write back
     // instead of failing it.

@@ -1,4 +1,5 @@
 #include "compose/distribution_script.h"
+#include "compose/send_directory.h"
 
 #include "tests/support/child_process.h"
 #include "tests/support/temp_dir.h"
@@ -9,6 +10,7 @@
 #include <string>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -18,11 +20,25 @@ TEST(DistributionScript, TheLineNamesTheRecipientAndTheFile) {
 
 TEST(DistributionScript, LinesAreAppendedToAScriptMadeWhenMissing) {
     TempDir dir;
-    const std::string path = dir.file("distrib.x");
-    EXPECT_TRUE(appendScriptLine(path, "mail a@b <X.001\r\n"));
-    EXPECT_TRUE(appendScriptLine(path, "mail c@d <X.002\r\n"));
+    const SendDirectory directory(dir.path() + "/");
+    EXPECT_TRUE(appendScriptLine(directory, "mail a@b <X.001\r\n"));
+    EXPECT_TRUE(appendScriptLine(directory, "mail c@d <X.002\r\n"));
     EXPECT_EQ(dir.read("distrib.x"), "mail a@b <X.001\r\nmail c@d <X.002\r\n");
-    EXPECT_FALSE(appendScriptLine(dir.file("missing/distrib.x"), "mail a@b <X.003\r\n"));
+    EXPECT_FALSE(appendScriptLine(SendDirectory(dir.file("missing/")), "mail a@b <X.003\r\n"));
+}
+
+TEST(DistributionScript, AScriptThatIsALinkIsNeverWrittenThrough) {
+    TempDir dir;
+    const SendDirectory directory(dir.path() + "/");
+    dir.write("theirs", "kept\n");
+    ASSERT_EQ(::symlink(dir.file("theirs").c_str(), dir.file("distrib.x").c_str()), 0);
+    EXPECT_FALSE(appendScriptLine(directory, "mail a@b <X.001\r\n"));
+    EXPECT_EQ(dir.read("theirs"), "kept\n");
+    // A link that points nowhere yet is not made into a file either.
+    ASSERT_EQ(::unlink(dir.file("distrib.x").c_str()), 0);
+    ASSERT_EQ(::symlink(dir.file("new").c_str(), dir.file("distrib.x").c_str()), 0);
+    EXPECT_FALSE(appendScriptLine(directory, "mail a@b <X.001\r\n"));
+    EXPECT_FALSE(dir.exists("new"));
 }
 
 TEST(DistributionScript, ALineThatDoesNotGoInWholeIsTakenOutAgain) {
@@ -36,7 +52,7 @@ TEST(DistributionScript, ALineThatDoesNotGoInWholeIsTakenOutAgain) {
             const rlimit limit{earlier.size() + 5, earlier.size() + 5};
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 return 2;
-            return appendScriptLine(dir.file("distrib.x"), "mail c@d <X.002\r\n") ? 1 : 0;
+            return appendScriptLine(SendDirectory(dir.path() + "/"), "mail c@d <X.002\r\n") ? 1 : 0;
         },
         30);
     EXPECT_EQ(result, 0);
@@ -48,7 +64,10 @@ TEST(DistributionScript, APipeThatNobodyReadsFailsAtOnce) {
     ASSERT_EQ(::mkfifo(dir.file("distrib.x").c_str(), 0600), 0);
     // In a child, so that an open that waits for a reader ends as a failure, not a hang.
     const int result = runInChild(
-        [&] { return appendScriptLine(dir.file("distrib.x"), "mail a@b <X.001\r\n") ? 1 : 0; }, 30);
+        [&] {
+            return appendScriptLine(SendDirectory(dir.path() + "/"), "mail a@b <X.001\r\n") ? 1 : 0;
+        },
+        30);
     EXPECT_EQ(result, 0);
 }
 

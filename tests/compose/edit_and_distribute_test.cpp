@@ -232,3 +232,76 @@ TEST_F(EditAndDistributeTest, AScriptThatIsNoFileGivesTheRetryQuestion) {
 }
 
 } // namespace
+
+namespace {
+
+// Links that someone put in place of distrib.x or of the outgoing file: to a file of theirs
+// that exists, and to one that does not exist yet.
+enum class LinkTarget { existing, dangling };
+
+class LinkTest : public EditAndDistributeTest, public ::testing::WithParamInterface<LinkTarget> {
+protected:
+    LinkTest() {
+        if (GetParam() == LinkTarget::existing)
+            dir.write("target", "theirs\n");
+    }
+    std::string target() const { return dir.file("target"); }
+    void expectTargetUntouched() {
+        if (GetParam() == LinkTarget::existing)
+            EXPECT_EQ(dir.read("target"), "theirs\n");
+        else
+            EXPECT_FALSE(dir.exists("target"));
+    }
+    ShownBox writeFailure(const std::string& name) const {
+        return {"Error", "Was not able to write into the file:\n" + fullPath(name)};
+    }
+};
+
+TEST_P(LinkTest, AScriptThatIsALinkIsNotWrittenThroughAndGivesTheRetryQuestion) {
+    useLoggingEditor();
+    ASSERT_EQ(::symlink(target().c_str(), scriptPath().c_str()), 0);
+    answerBox('y');
+    answerBox('n');
+    editAndDistribute(address, composeFile());
+    EXPECT_EQ(boxes, (std::vector<ShownBox>{retry(), retry()}));
+    expectTargetUntouched();
+    // The message is kept, with its trailer, for a later send.
+    EXPECT_EQ(sent("ANN.001"), head + "Body line.\r\n" + plainTrailer());
+}
+
+TEST_P(LinkTest, AnOutgoingFileThatTheEditorReplacedByALinkIsNotWrittenThrough) {
+    useEditor("rm \"$1\" && ln -s '" + target() + "' \"$1\"");
+    answerBox(kbEnter);
+    editAndDistribute(address, composeFile());
+    EXPECT_EQ(boxes, (std::vector<ShownBox>{writeFailure("ANN.001")}));
+    expectTargetUntouched();
+    EXPECT_FALSE(sentExists("distrib.x"));
+}
+
+TEST_P(LinkTest, AFailingEditorThatLeftALinkIsReportedWithoutTheSendQuestion) {
+    useEditor("rm \"$1\" && ln -s '" + target() + "' \"$1\"; exit 1");
+    answerBox(kbEnter);
+    answerBox(kbEnter);
+    editAndDistribute(address, composeFile());
+    EXPECT_EQ(boxes, (std::vector<ShownBox>{errorWhileEditing(1), writeFailure("ANN.001")}));
+    expectTargetUntouched();
+    EXPECT_FALSE(sentExists("distrib.x"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, LinkTest,
+                         ::testing::Values(LinkTarget::existing, LinkTarget::dangling),
+                         [](const auto& info) {
+                             return info.param == LinkTarget::existing ? "ToAFile" : "ToNothing";
+                         });
+
+TEST_F(EditAndDistributeTest, ASendPathThatIsALinkToADirectoryIsUsed) {
+    useLoggingEditor();
+    ASSERT_EQ(::symlink(sendPath().c_str(), dir.file("link-to-sent").c_str()), 0);
+    setSetting(settings.SENDPATH, dir.file("link-to-sent") + "/");
+    editAndDistribute(address, composeFile());
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_EQ(sent("ANN.001"), head + "Body line.\r\n" + plainTrailer());
+    EXPECT_EQ(script(), "mail bob@example.org <ANN.001\r\n");
+}
+
+} // namespace

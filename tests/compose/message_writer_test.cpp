@@ -85,6 +85,21 @@ TEST_F(MessageWriterTest, AnEmptyAuthorIsWrittenAsItIs) {
     EXPECT_EQ(quoted(mailbox), "\n wrote:\n\n> text\n");
 }
 
+TEST_F(MessageWriterTest, TheAttributionCarriesNoControlCharacterButTheBodyKeepsItsBytes) {
+    // A CR, an escape sequence with its BEL, DEL, a C1 control as UTF-8 (U+009B) and as a lone
+    // byte, next to a tab, valid UTF-8 whose second byte lies in 0x80-0x9F ("\xd1\x80" is "р")
+    // and a left-to-right mark, which is no control.
+    const std::string mailbox =
+        mailboxMessage("From: Eve\r; touch x \x1b]0;T\x07\x7f\xc2\x9b\x9b\tend\n"
+                       "Date: Tue,\x01 5 Mar 1996 \xd1\x80\xe2\x80\x8e\n",
+                       "body\x1b[2J\x9b\r kept\n");
+    EXPECT_EQ(quoted(mailbox), "\n"
+                               "On Tue,  5 Mar 1996 \xd1\x80\xe2\x80\x8e\n"
+                               "Eve ; touch x  ]0;T    \tend wrote:\n"
+                               "\n"
+                               "> body\x1b[2J\x9b\r kept\n");
+}
+
 TEST_F(MessageWriterTest, AMessageWithoutBodyLinesGivesTheAttributionOnly) {
     // The file ends where the body should begin: the message has no body line.
     const std::string mailbox = "From: Bob\nContent-Length: 5\n\n";

@@ -125,8 +125,12 @@ TEST_F(OutgoingFileTest, ALinkInTheSendDirectoryIsNeverFollowed) {
 TEST_F(OutgoingFileTest, AMissingSendDirectoryCreatesNothing) {
     setSetting(settings.SENDPATH, dir.path() + "/nowhere/");
     std::string name;
-    EXPECT_EQ(openOutgoingFile(name), nullptr);
-    EXPECT_EQ(name, "ANN.999");
+    OutgoingFailure failure = OutgoingFailure::allTaken;
+    EXPECT_EQ(openOutgoingFile(name, &failure), nullptr);
+    EXPECT_EQ(failure, OutgoingFailure::sendDirectory);
+    // No name was tried, so none was used up.
+    EXPECT_EQ(name, "");
+    EXPECT_EQ(outgoingCounter().extension(), ".000");
     EXPECT_FALSE(dir.exists("nowhere"));
 }
 

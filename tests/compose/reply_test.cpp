@@ -107,12 +107,38 @@ TEST_F(ReplyTest, TheSubjectGetsOneReAndNothingElseChanges) {
     }
 }
 
+TEST_F(ReplyTest, TheSubjectLineCarriesNoControlCharacter) {
+    reply("From: Bob <bob@example.org>\n"
+          "Reply-To: bob@example.org\n"
+          "Subject: evil\r; touch x \x1b]0;T\x07 \xc2\x85\x85\t\xd1\x80\n",
+          ReplyRecipient::replyTo, "line\n");
+    EXPECT_EQ(sent("ANN.001"), "Subject: Re: evil ; touch x  ]0;T    \t\xd1\x80\r\n"
+                               "\r\n"
+                               "\r\n"
+                               "Bob <bob@example.org> wrote:\r\n"
+                               "\r\n"
+                               "> line\r\n"
+                               "Body line.\r\n" +
+                                   trailer);
+    EXPECT_EQ(script(), "mail bob@example.org <ANN.001\r\n");
+}
+
 TEST_F(ReplyTest, TooManyMailsWhenNoFileCanBeCreated) {
     setSetting(settings.SENDPATH, dir.path() + "/missing/");
     answerBox(kbEnter);
     reply(headers, ReplyRecipient::replyTo);
     EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Error", "Too many mails."}}));
     EXPECT_TRUE(app->screen.programsRun.empty());
+}
+
+TEST_F(ReplyTest, TheMailboxKeepsAPathLikeAddressAndOnlyTheReplyRefusesIt) {
+    auto messages = openMailbox(dir, "in.ELM",
+                                mailboxMessage("Reply-To: /usr/lib/../../../../tmp/x@y\n"
+                                               "Sender: +folder@x\n",
+                                               body));
+    ASSERT_EQ(messages->messageCount(), 1);
+    EXPECT_EQ(messages->messageAt(0).replyTo(), "/usr/lib/../../../../tmp/x@y");
+    EXPECT_EQ(messages->messageAt(0).sender(), "+folder@x");
 }
 
 TEST_F(ReplyTest, HostileHeaderAddressesNeverReachTheScript) {
@@ -126,7 +152,11 @@ TEST_F(ReplyTest, HostileHeaderAddressesNeverReachTheScript) {
                           Case{"Sender: -Sx=y@z\n", ReplyRecipient::sender},
                           Case{"From: Eve <a@b`id`>\n", ReplyRecipient::author},
                           Case{"Reply-To: a@b|mail\n", ReplyRecipient::replyTo},
-                          Case{"From: a@b\rrm -rf ~\n", ReplyRecipient::author}}) {
+                          Case{"From: a@b\rrm -rf ~\n", ReplyRecipient::author},
+                          Case{"Reply-To: /usr/lib/../../../../tmp/x@y\n", ReplyRecipient::replyTo},
+                          Case{"Reply-To: +folder@x\n", ReplyRecipient::replyTo},
+                          Case{"Sender: mail@host:/tmp/x\n", ReplyRecipient::sender},
+                          Case{"From: Eve <.profile@x>\n", ReplyRecipient::author}}) {
         boxes.clear();
         answerBox(kbEnter);
         reply(c.header + "Subject: x\n", c.which);
