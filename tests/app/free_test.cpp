@@ -83,7 +83,8 @@ TEST(FreeTest, TheFigureIsRedrawnOnEveryIdleCall) {
 
 #if !defined(WQ_SANITIZED)
 // Under a limit of the address space the room left under it bounds the figure, and memory
-// taken and given back moves the figure down and up by as much.
+// taken and given back moves the figure down and up by as much. The chunk is large and the
+// tolerance small, so that /proc's kB read as 1,000 bytes (2.3% off) would show.
 TEST(FreeMemoryTest, FollowsMemoryTakenAndGivenBackUnderALimit) {
     const int result = runInChild(
         [] {
@@ -99,20 +100,20 @@ TEST(FreeMemoryTest, FollowsMemoryTakenAndGivenBackUnderALimit) {
                     sizeKb = std::strtoull(line + 7, nullptr, 10);
             }
             std::fclose(status);
-            constexpr std::uint64_t room = 256ull << 20;
+            constexpr std::uint64_t room = 512ull << 20;
             limit.rlim_cur = sizeKb * 1024 + room;
             if (setrlimit(RLIMIT_AS, &limit) != 0)
                 return 11;
             const std::uint64_t before = totalFreeMemory();
             if (before > room + (64ull << 20))
                 return 12;
-            constexpr std::size_t chunk = 64u << 20;
+            constexpr std::size_t chunk = 256u << 20;
             auto taken = std::make_unique<std::vector<char>>(chunk, 'x');
             const std::uint64_t during = totalFreeMemory();
             taken.reset();
             const std::uint64_t after = totalFreeMemory();
             const auto near = [](std::uint64_t a, std::uint64_t b) {
-                const std::uint64_t slack = 2u << 20;
+                const std::uint64_t slack = 1u << 20;
                 return a + slack >= b && b + slack >= a;
             };
             if (!near(before - during, chunk))

@@ -68,6 +68,30 @@ TEST(OpenProgressTest, TheBoxShowsTheNameABarAndThePercentage) {
     }
 }
 
+TEST(OpenProgressTest, AStepThatMovesOnlyTheFigureOrOnlyTheBarIsDrawn) {
+    struct Step {
+        std::int64_t done;
+        const char* row;
+    };
+    // Of 10,000: 40% and 42% both fill 11 cells (11.2, 11.76); 35.71% fills 9 (9.9988) and
+    // 35.72% fills 10 (10.0016), both 35%.
+    const Step steps[] = {
+        {4000, "│  ███████████░░░░░░░░░░░░░░░░░   40%  │"},
+        {4200, "│  ███████████░░░░░░░░░░░░░░░░░   42%  │"},
+        {3571, "│  █████████░░░░░░░░░░░░░░░░░░░   35%  │"},
+        {3572, "│  ██████████░░░░░░░░░░░░░░░░░░   35%  │"},
+    };
+    MailApp m;
+    m.run();
+    auto* box = TProgram::deskTop->insert(
+        std::make_unique<TProgressBox>("Opening mailbox", "Reading INBOX.ELM"));
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.done);
+        box->setProgress(step.done, 10000);
+        EXPECT_EQ(m.screen->rectText(boxX, boxY + 3, TProgressBox::width, 1), step.row);
+    }
+}
+
 // The scan's reports of 100 bytes, made by hand at the given times.
 struct Report {
     std::uint64_t atMs;

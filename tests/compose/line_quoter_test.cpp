@@ -83,6 +83,12 @@ INSTANTIATE_TEST_SUITE_P(
                   "> " + times(30, wide) + "\n> " + times(6, wide) + "\n"},
         QuoteCase{"ANonPrintableCharacterStaysWhole", std::string(71, 'a') + zeroWidth + "b",
                   "> \n> " + std::string(71, 'a') + "\n> " + zeroWidth + "b\n"},
+        // A carriage return inside a line is one cell; at the wrap point it is trimmed off
+        // like a blank.
+        QuoteCase{"CarriageReturnAtTheWrapPoint", std::string(71, 'a') + "\r next",
+                  "> \n> " + std::string(71, 'a') + "\n>  next\n"},
+        QuoteCase{"CarriageReturnEndingAFullLine", std::string(71, 'a') + "\r",
+                  "> \n> " + std::string(71, 'a') + "\n> \n"},
         QuoteCase{"BytesThatAreNoUtf8AreOneCellEach", std::string(100, '\xE9'),
                   "> \n> " + std::string(72, '\xE9') + "\n> " + std::string(28, '\xE9') + "\n"}),
     [](const ::testing::TestParamInfo<QuoteCase>& info) { return std::string(info.param.name); });

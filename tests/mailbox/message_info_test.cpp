@@ -111,4 +111,26 @@ TEST(MessageArenaTest, BlocksAreAlignedAndStayWhereTheyAre) {
     EXPECT_EQ(large[(1 << 20) - 1], 'z');
 }
 
+TEST(MessageArenaTest, ABlockWhosePaddingDoesNotFitGoesIntoANewChunk) {
+    MessageArena arena;
+    // The first chunk holds 4,096 bytes and begins aligned for every type: 4,092 leave 4 at
+    // an address that is a multiple of 4 but not of 8.
+    char* first = arena.allocate(4092);
+    const std::size_t held = arena.bytesHeld();
+    ASSERT_EQ(held, 4096u);
+    // 4 bytes aligned to 4 fit exactly.
+    char* fits = arena.allocate(4, 4);
+    EXPECT_EQ(fits, first + 4092);
+    EXPECT_EQ(arena.bytesHeld(), held);
+
+    MessageArena other;
+    char* start = other.allocate(4092);
+    // 4 bytes would fit, but aligned to 8 they need 4 more for the padding.
+    char* padded = other.allocate(4, 8);
+    EXPECT_GT(other.bytesHeld(), held);
+    EXPECT_EQ(reinterpret_cast<std::uintptr_t>(padded) % 8, 0u);
+    EXPECT_TRUE(padded < start || padded >= start + 4096);
+    std::memset(padded, 'p', 4);
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 #include "mailbox/worker_pool.h"
 
 #include "allocation_failure.h"
+#include "tests/support/child_process.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,11 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <stdexcept>
 #include <thread>
+#ifdef __linux__
+#include <sched.h>
+#endif
 
 namespace {
 
@@ -84,3 +89,72 @@ TEST(WorkerPoolTest, AnAllocationFailureWhileTasksAreHandedOutReturnsOnlyOnceNoB
     gate = nullptr;
     EXPECT_TRUE(failedAfterAStart) << "no allocation failed while a task was running";
 }
+
+namespace {
+
+TEST(WorkerPoolTest, WaitRethrowsTheFirstOfSeveralFailuresOnce) {
+    // One thread runs the tasks in the order they were handed in.
+    WorkerPool pool(1);
+    std::atomic<int> ran{0};
+    pool.submit([&](unsigned) {
+        ++ran;
+        throw std::runtime_error("first");
+    });
+    pool.submit([&](unsigned) {
+        ++ran;
+        throw std::runtime_error("second");
+    });
+    pool.submit([&](unsigned) { ++ran; });
+    try {
+        pool.wait();
+        ADD_FAILURE() << "no failure rethrown";
+    } catch (const std::runtime_error& failure) {
+        EXPECT_STREQ(failure.what(), "first");
+    }
+    EXPECT_EQ(ran.load(), 3);
+    // Given once: the next wait has nothing to rethrow.
+    EXPECT_NO_THROW(pool.wait());
+}
+
+#ifdef __linux__
+// The cores of a process bound to some of them, as taskset binds it, in a child so that this
+// process keeps its own.
+int coresWhenBoundTo(int cores) {
+    return runInChild(
+        [cores] {
+            cpu_set_t allowed;
+            CPU_ZERO(&allowed);
+            if (sched_getaffinity(0, sizeof allowed, &allowed) != 0)
+                return 200;
+            cpu_set_t bound;
+            CPU_ZERO(&bound);
+            int taken = 0;
+            for (int cpu = 0; cpu < CPU_SETSIZE && taken < cores; ++cpu) {
+                if (CPU_ISSET(cpu, &allowed)) {
+                    CPU_SET(cpu, &bound);
+                    ++taken;
+                }
+            }
+            if (taken < cores || sched_setaffinity(0, sizeof bound, &bound) != 0)
+                return 201;
+            return static_cast<int>(WorkerPool::availableCores());
+        },
+        30);
+}
+
+TEST(WorkerPoolTest, TheCoresAreThoseTheProcessIsBoundTo) {
+    EXPECT_EQ(coresWhenBoundTo(1), 1);
+    cpu_set_t allowed;
+    CPU_ZERO(&allowed);
+    ASSERT_EQ(sched_getaffinity(0, sizeof allowed, &allowed), 0);
+    const int all = CPU_COUNT(&allowed);
+    EXPECT_EQ(static_cast<int>(WorkerPool::availableCores()), all);
+    for (int cores : {2, 5}) {
+        if (all >= cores) {
+            EXPECT_EQ(coresWhenBoundTo(cores), cores);
+        }
+    }
+}
+#endif
+
+} // namespace
