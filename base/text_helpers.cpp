@@ -14,6 +14,19 @@ bool hasPrefix(const char* text, const char* keyword) {
     return *keyword == '\0';
 }
 
+bool hasPrefixIgnoringCase(std::string_view text, std::string_view lowerCaseKeyword) {
+    if (text.size() < lowerCaseKeyword.size())
+        return false;
+    for (std::size_t i = 0; i < lowerCaseKeyword.size(); ++i) {
+        char c = text[i];
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lowerCaseKeyword[i])
+            return false;
+    }
+    return true;
+}
+
 int keywordIndexOf(const char* text, std::initializer_list<const char*> keywords) {
     int index = 0;
     for (const char* keyword : keywords) {

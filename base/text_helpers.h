@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <initializer_list>
+#include <string_view>
 
 // Small operations on zero-terminated 8-bit texts. Byte by byte, case-sensitive, no locale;
 // they work in place or in caller-supplied buffers, allocate nothing and never fail.
@@ -9,6 +10,11 @@
 // True when keyword is a prefix of text (an empty keyword is a prefix of every text; a null
 // text counts as empty, a null keyword matches nothing).
 bool hasPrefix(const char* text, const char* keyword);
+
+// True when lowerCaseKeyword, written in small letters, is a prefix of text whose letters A-Z
+// may stand in capitals: how the names of mail's header fields compare. Other bytes compare
+// as they are, whatever the locale.
+bool hasPrefixIgnoringCase(std::string_view text, std::string_view lowerCaseKeyword);
 
 // Index of the first keyword in list order that is a prefix of text, or -1.
 // Callers that need a longer keyword recognised put it before its prefixes. A null entry

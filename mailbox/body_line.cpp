@@ -19,3 +19,11 @@ std::uint8_t quotedMark(std::string_view text) {
     }
     return i < text.size() && (text[i] == '>' || text[i] == ':') ? 1 : 0;
 }
+
+std::int32_t tabbedWidth(std::string_view text) {
+    std::int32_t column = 0;
+    for (char c : text) {
+        column = c == '\t' ? (column / tabStop + 1) * tabStop : column + 1;
+    }
+    return column;
+}

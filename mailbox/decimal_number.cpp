@@ -3,6 +3,10 @@
 #include <limits>
 
 std::int64_t readDecimal(std::string_view text) {
+    return readDecimalDigits(text).value_or(0);
+}
+
+std::optional<std::int64_t> readDecimalDigits(std::string_view text) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
         ++i;
@@ -16,6 +20,7 @@ std::int64_t readDecimal(std::string_view text) {
     constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
     std::int64_t value = 0;
     bool saturated = false;
+    const std::size_t firstDigit = i;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         int digit = text[i] - '0';
         if (value < (lowest + digit) / 10) {
@@ -24,6 +29,9 @@ std::int64_t readDecimal(std::string_view text) {
             continue;
         }
         value = value * 10 - digit;
+    }
+    if (i == firstDigit) {
+        return std::nullopt;
     }
     if (negative) {
         return value;

@@ -5,14 +5,64 @@
 #include "mailbox/header_values.h"
 #include "mailbox/message_date.h"
 
-#include <cstring>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace {
 
-const char* afterPrefix(const char* text, const char* prefix) {
-    return text + std::strlen(prefix);
+// The fields that the recognition looks at. Their names are matched without regard to letter
+// case, as mail's rules say; "Date: " and "Content-Length: " need their blank, as before.
+enum class Field {
+    other,
+    from,
+    sender,
+    replyTo,
+    dateText,
+    contentLength,
+    expires,
+    priority,
+    subject,
+    mime,
+};
+
+struct FieldName {
+    std::string_view name; // in small letters, as hasPrefixIgnoringCase wants it
+    Field field;
+};
+
+constexpr FieldName fieldNames[] = {
+    {"from:", Field::from},
+    {"sender:", Field::sender},
+    {"reply-to:", Field::replyTo},
+    {"date: ", Field::dateText},
+    {"content-length: ", Field::contentLength},
+    {"expires:", Field::expires},
+    {"priority:", Field::priority},
+    {"subject:", Field::subject},
+    {"mime-version:", Field::mime},
+    {"content-type:", Field::mime},
+    {"content-transfer-encoding:", Field::mime},
+};
+
+char smallLetter(char c) {
+    return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+// The field whose name begins the text, and where its value starts. Every header line comes
+// here, most of them of other fields: the first letter rules out nearly all names at once.
+Field fieldOf(std::string_view text, const char*& value) {
+    if (text.empty()) {
+        return Field::other;
+    }
+    const char first = smallLetter(text[0]);
+    for (const FieldName& f : fieldNames) {
+        if (f.name[0] == first && hasPrefixIgnoringCase(text, f.name)) {
+            value = text.data() + f.name.size();
+            return f.field;
+        }
+    }
+    return Field::other;
 }
 
 void takeSubject(HeaderValues& values, const char* value) {
@@ -20,7 +70,7 @@ void takeSubject(HeaderValues& values, const char* value) {
     if (keywordIndexOf(value, {"Re:", "RE:"}) >= 0) {
         value = skipBlanks(value + 3);
     }
-    values.setText(HeaderText::subject, value);
+    values.setFieldText(HeaderText::subject, value);
 }
 
 void takePriority(HeaderValues& values, const char* value) {
@@ -31,50 +81,73 @@ void takePriority(HeaderValues& values, const char* value) {
 }
 
 void takeAddress(HeaderValues& values, HeaderText which, const char* value) {
+    if (values.has(which)) {
+        return;
+    }
     if (std::optional<std::string> address = resolveAddress(value)) {
         values.setText(which, *address);
     }
 }
 
-// The first row whose prefix matches decides; at most one row can match a text.
+// At most one field can match a text. From, the date text and the subject are taken from the
+// first field of their name, and again from each of its continuations, which make the text
+// longer; a later field of the same name does not replace them.
 void recognizeField(HeaderValues& values, const char* text) {
-    if (hasPrefix(text, "From:")) {
-        if (!values.has(HeaderText::from)) {
-            values.setText(HeaderText::from, skipBlanks(afterPrefix(text, "From:")));
+    const char* value = nullptr;
+    switch (fieldOf(text, value)) {
+    case Field::from:
+        if (values.mayTake(HeaderText::from)) {
+            values.setFieldText(HeaderText::from, skipBlanks(value));
         }
-    } else if (hasPrefix(text, "Sender:")) {
-        if (!values.has(HeaderText::sender)) {
-            takeAddress(values, HeaderText::sender, afterPrefix(text, "Sender:"));
+        break;
+    case Field::sender:
+        takeAddress(values, HeaderText::sender, value);
+        break;
+    case Field::replyTo:
+        takeAddress(values, HeaderText::replyTo, value);
+        break;
+    case Field::dateText:
+        if (values.mayTake(HeaderText::dateText)) {
+            values.setFieldText(HeaderText::dateText, skipBlanks(value));
         }
-    } else if (hasPrefix(text, "Reply-To:")) {
-        if (!values.has(HeaderText::replyTo)) {
-            takeAddress(values, HeaderText::replyTo, afterPrefix(text, "Reply-To:"));
-        }
-    } else if (hasPrefix(text, "Date: ")) {
-        if (!values.has(HeaderText::dateText)) {
-            values.setText(HeaderText::dateText, skipBlanks(afterPrefix(text, "Date: ")));
-        }
-    } else if (hasPrefix(text, "Content-Length: ")) {
+        break;
+    case Field::contentLength:
         // The scan reads the body length itself.
-    } else if (hasPrefix(text, "Expires:")) {
-        if (dateBefore(parseDate(afterPrefix(text, "Expires:")), todayEnd())) {
+        break;
+    case Field::expires:
+        if (dateBefore(parseDate(value), todayEnd())) {
             values.markExpired();
         }
-    } else if (hasPrefix(text, "Priority:")) {
-        takePriority(values, afterPrefix(text, "Priority:"));
-    } else if (hasPrefix(text, "Subject:")) {
-        if (!values.has(HeaderText::subject)) {
-            takeSubject(values, afterPrefix(text, "Subject:"));
+        break;
+    case Field::priority:
+        takePriority(values, value);
+        break;
+    case Field::subject:
+        if (values.mayTake(HeaderText::subject)) {
+            takeSubject(values, value);
         }
+        break;
+    case Field::mime:
+        values.markMime();
+        break;
+    case Field::other:
+        break;
     }
+}
+
+bool isContinuation(const char* line) {
+    return line[0] == ' ' || line[0] == '\t';
 }
 
 } // namespace
 
 void recognizeHeaderField(HeaderValues& values, const char* headerText, const char* line) {
+    if (!isContinuation(line)) {
+        values.startField();
+    }
     recognizeField(values, headerText);
     // The date looks at physical lines only, and the last one wins.
-    if (hasPrefix(line, "Date:")) {
-        values.setDate(parseDate(afterPrefix(line, "Date:")));
+    if (hasPrefixIgnoringCase(line, "date:")) {
+        values.setDate(parseDate(line + 5));
     }
 }

@@ -20,14 +20,24 @@ void HeaderRecognizer::takeLine(std::string_view line) {
     std::memcpy(line_, line.data(), length);
     line_[length] = '\0';
     if (line_[0] == ' ' || line_[0] == '\t') {
-        std::size_t room = headerTextLimit - headerLength_;
-        std::size_t taken = length < room ? length : room;
-        std::memcpy(headerText_ + headerLength_, line_, taken);
-        headerLength_ += taken;
+        // Unfolded: one blank for the line break and the blanks and tabs around it.
+        std::size_t skipped = 0;
+        while (line_[skipped] == ' ' || line_[skipped] == '\t') {
+            ++skipped;
+        }
+        appendToHeaderText(" ", 1);
+        appendToHeaderText(line_ + skipped, length - skipped);
     } else {
         std::memcpy(headerText_, line_, length);
         headerLength_ = length;
     }
     headerText_[headerLength_] = '\0';
     recognizeHeaderField(values_, headerText_, line_);
+}
+
+void HeaderRecognizer::appendToHeaderText(const char* text, std::size_t length) {
+    std::size_t room = headerTextLimit - headerLength_;
+    std::size_t taken = length < room ? length : room;
+    std::memcpy(headerText_ + headerLength_, text, taken);
+    headerLength_ += taken;
 }

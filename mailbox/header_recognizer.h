@@ -7,8 +7,9 @@
 #include <string_view>
 
 // Feeds the header lines of one message to the header-field recognition: keeps the current
-// field's text (its first line with the continuation lines appended, at most 2,559
-// characters) and gathers the values in a HeaderValues.
+// field's text unfolded (its first line, then each continuation line after one blank with its
+// own leading blanks and tabs dropped, at most 2,559 characters) and gathers the values in a
+// HeaderValues.
 class HeaderRecognizer {
 public:
     static constexpr std::size_t headerTextLimit = 2559;
@@ -26,6 +27,9 @@ public:
     const HeaderValues& values() const { return values_; }
 
 private:
+    // Appends as much of the text as the header text still has room for.
+    void appendToHeaderText(const char* text, std::size_t length);
+
     char line_[lineLimit + 1] = {};
     char headerText_[headerTextLimit + 1] = {};
     std::size_t headerLength_ = 0;

@@ -12,8 +12,15 @@ void HeaderValues::setText(HeaderText which, std::string_view value) {
     present_ |= bit(which);
 }
 
+void HeaderValues::setFieldText(HeaderText which, std::string_view value) {
+    setText(which, value);
+    takenByField_ |= bit(which);
+}
+
 void HeaderValues::clear() {
     present_ = 0;
+    takenByField_ = 0;
+    mime_ = false;
     date_ = MessageDate();
     urgent_ = false;
     expired_ = false;

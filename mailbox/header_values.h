@@ -21,6 +21,13 @@ public:
     bool has(HeaderText which) const { return (present_ & bit(which)) != 0; }
     void setText(HeaderText which, std::string_view value);
 
+    // A new header field begins: what the field before it took is its own from now on.
+    void startField() { takenByField_ = 0; }
+    // Sets a text that the current field takes; its continuations may take it again.
+    void setFieldText(HeaderText which, std::string_view value);
+    // Whether the current field may set the text: it is absent, or this field took it.
+    bool mayTake(HeaderText which) const { return !has(which) || (takenByField_ & bit(which)); }
+
     std::optional<std::string_view> sender() const { return text(HeaderText::sender); }
     std::optional<std::string_view> from() const { return text(HeaderText::from); }
     std::optional<std::string_view> replyTo() const { return text(HeaderText::replyTo); }
@@ -33,8 +40,11 @@ public:
     void markUrgent() { urgent_ = true; }
     bool expired() const { return expired_; }
     void markExpired() { expired_ = true; }
+    // The header has a MIME-Version:, Content-Type: or Content-Transfer-Encoding: field.
+    bool mime() const { return mime_; }
+    void markMime() { mime_ = true; }
 
-    // Every text absent, both flags clear, the date all zero.
+    // Every text absent, every flag clear, the date all zero.
     void clear();
 
 private:
@@ -44,7 +54,9 @@ private:
 
     std::string texts_[headerTextCount];
     std::uint8_t present_ = 0;
+    std::uint8_t takenByField_ = 0;
     MessageDate date_;
     bool urgent_ = false;
     bool expired_ = false;
+    bool mime_ = false;
 };

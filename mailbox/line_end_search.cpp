@@ -8,11 +8,11 @@ std::uint64_t lineFeedBitsPortable(const char* p) {
     return bits;
 }
 
-void lineFeedAndNulBitsPortable(const char* p, std::uint64_t& lineFeeds, std::uint64_t& nuls) {
-    lineFeeds = 0;
-    nuls = 0;
+void byteBitsPortable(const char* p, char a, char b, std::uint64_t& bitsA, std::uint64_t& bitsB) {
+    bitsA = 0;
+    bitsB = 0;
     for (int i = 0; i < 64; ++i) {
-        lineFeeds |= static_cast<std::uint64_t>(p[i] == '\n') << i;
-        nuls |= static_cast<std::uint64_t>(p[i] == '\0') << i;
+        bitsA |= static_cast<std::uint64_t>(p[i] == a) << i;
+        bitsB |= static_cast<std::uint64_t>(p[i] == b) << i;
     }
 }

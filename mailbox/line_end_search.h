@@ -16,7 +16,8 @@
 // for p[i]. Inline: the scan calls them for every 64 bytes of the file.
 
 std::uint64_t lineFeedBitsPortable(const char* p);
-void lineFeedAndNulBitsPortable(const char* p, std::uint64_t& lineFeeds, std::uint64_t& nuls);
+// Bits of the bytes equal to a and, separately, of those equal to b.
+void byteBitsPortable(const char* p, char a, char b, std::uint64_t& bitsA, std::uint64_t& bitsB);
 
 #if defined(__SSE2__)
 
@@ -34,10 +35,19 @@ inline std::uint64_t lineFeedBits(const char* p) {
     return equalBits(p, _mm_set1_epi8('\n'));
 }
 
-// Bits of the line feeds and, separately, of the NUL bytes.
-inline void lineFeedAndNulBits(const char* p, std::uint64_t& lineFeeds, std::uint64_t& nuls) {
-    lineFeeds = equalBits(p, _mm_set1_epi8('\n'));
-    nuls = equalBits(p, _mm_setzero_si128());
+// Each 16 bytes loaded once for both compares.
+inline void byteBits(const char* p, char a, char b, std::uint64_t& bitsA, std::uint64_t& bitsB) {
+    const __m128i wantedA = _mm_set1_epi8(a);
+    const __m128i wantedB = _mm_set1_epi8(b);
+    bitsA = 0;
+    bitsB = 0;
+    for (int i = 0; i < 4; ++i) {
+        __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + 16 * i));
+        auto maskA = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wantedA)));
+        auto maskB = static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_cmpeq_epi8(bytes, wantedB)));
+        bitsA |= static_cast<std::uint64_t>(maskA) << (16 * i);
+        bitsB |= static_cast<std::uint64_t>(maskB) << (16 * i);
+    }
 }
 
 #else
@@ -46,11 +56,21 @@ inline std::uint64_t lineFeedBits(const char* p) {
     return lineFeedBitsPortable(p);
 }
 
-inline void lineFeedAndNulBits(const char* p, std::uint64_t& lineFeeds, std::uint64_t& nuls) {
-    lineFeedAndNulBitsPortable(p, lineFeeds, nuls);
+inline void byteBits(const char* p, char a, char b, std::uint64_t& bitsA, std::uint64_t& bitsB) {
+    byteBitsPortable(p, a, b, bitsA, bitsB);
 }
 
 #endif
+
+// Bits of the line feeds and, separately, of the NUL bytes.
+inline void lineFeedAndNulBits(const char* p, std::uint64_t& lineFeeds, std::uint64_t& nuls) {
+    byteBits(p, '\n', '\0', lineFeeds, nuls);
+}
+
+// Bits of the line feeds and, separately, of the tabs.
+inline void lineFeedAndTabBits(const char* p, std::uint64_t& lineFeeds, std::uint64_t& tabs) {
+    byteBits(p, '\n', '\t', lineFeeds, tabs);
+}
 
 // Bits for the first count bytes only (count up to 64).
 inline std::uint64_t lowBits(std::size_t count) {

@@ -106,19 +106,19 @@ std::string_view MailboxScanner::readHeaderLine() {
 
 void MailboxScanner::scanMessage(MessageList& messages) {
     MessageInfo info;
-    std::int64_t remaining = scanHeader(info);
-    if (remaining == 0) {
+    std::optional<std::int64_t> length = scanHeader(info);
+    if (!length) {
         return;
     }
-    scanBody(info, remaining, messages);
+    scanBody(info, *length, messages);
     if (recognizeHeaders_) {
         info.setHeaderValues(recognizer_.values(), messages.arena());
     }
     messages.append(std::move(info));
 }
 
-std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
-    std::int64_t remaining = 0;
+std::optional<std::int64_t> MailboxScanner::scanHeader(MessageInfo& info) {
+    std::optional<std::int64_t> length;
     bool seen = false;
     std::int64_t start = 0;
     std::int32_t lines = 0;
@@ -139,7 +139,7 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
         }
         seen = true;
         ++lines;
-        lengthField_.take(line, remaining);
+        lengthField_.take(line, length);
         if (recognizeHeaders_) {
             recognizer_.takeLine(line);
         }
@@ -148,7 +148,7 @@ std::int64_t MailboxScanner::scanHeader(MessageInfo& info) {
         }
     }
     info.setHeader(seen ? start : 0, lines);
-    return remaining;
+    return length;
 }
 
 void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages) {
@@ -172,8 +172,7 @@ void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, Message
         if (failed_) {
             break;
         }
-        bool carriageReturn = !piece.empty() && piece.back() == '\r';
-        takeBodyLine(body, static_cast<std::int32_t>(piece.size()), carriageReturn);
+        takeBodyLine(body, piece);
     }
     std::size_t entries = static_cast<std::size_t>((body.lines - 1) / MessageInfo::blockLines + 1);
     if (blockPositions_.size() < entries) {
@@ -183,13 +182,16 @@ void MailboxScanner::scanBody(MessageInfo& info, std::int64_t remaining, Message
     info.setBody(body.lines, body.width, blockPositions_.data(), messages.arena());
 }
 
-// Each piece counts its text without a final carriage return and one byte for the line end.
-void MailboxScanner::takeBodyLine(BodyProgress& body, std::int32_t length, bool carriageReturn) {
+// Each piece counts its text without a final carriage return and one byte for the line end;
+// its width counts its tabs to their stops.
+void MailboxScanner::takeBodyLine(BodyProgress& body, std::string_view piece) {
     ++body.lines;
-    std::int32_t k = carriageReturn ? length : length + 1;
-    body.remaining -= k;
-    if (k - 1 > body.width) {
-        body.width = k - 1;
+    const bool carriageReturn = !piece.empty() && piece.back() == '\r';
+    const std::string_view text = carriageReturn ? piece.substr(0, piece.size() - 1) : piece;
+    body.remaining -= static_cast<std::int64_t>(text.size()) + 1;
+    const std::int32_t width = tabbedWidth(text);
+    if (width > body.width) {
+        body.width = width;
     }
 }
 
@@ -207,17 +209,28 @@ void MailboxScanner::takeShortLines(BodyProgress& body) {
     std::int32_t untilBlock = body.untilBlock;
     const char* line = base;
     const char* group = base;
-    std::uint64_t lineFeeds = lineFeedBits(group) & lowBits(static_cast<std::size_t>(end - group));
+    std::uint64_t lineFeeds = 0;
+    // The tabs of the group that lie at or after the line's start, and whether the line had
+    // tabs in the groups before: a line without tabs is as wide as it is long.
+    std::uint64_t tabs = 0;
+    bool earlierTabs = false;
+    lineFeedAndTabBits(group, lineFeeds, tabs);
+    lineFeeds &= lowBits(static_cast<std::size_t>(end - group));
+    tabs &= lowBits(static_cast<std::size_t>(end - group));
     while (remaining > 0 && lines < countLimit) {
         while (lineFeeds == 0) {
+            earlierTabs = earlierTabs || tabs != 0;
             group += 64;
             if (group >= end || group - line >= static_cast<std::ptrdiff_t>(pieceLimit)) {
                 goto done;
             }
-            lineFeeds = lineFeedBits(group) & lowBits(static_cast<std::size_t>(end - group));
+            lineFeedAndTabBits(group, lineFeeds, tabs);
+            lineFeeds &= lowBits(static_cast<std::size_t>(end - group));
+            tabs &= lowBits(static_cast<std::size_t>(end - group));
         }
         {
-            const char* lineFeed = group + std::countr_zero(lineFeeds);
+            const int at = std::countr_zero(lineFeeds);
+            const char* lineFeed = group + at;
             lineFeeds &= lineFeeds - 1;
             auto length = static_cast<std::int32_t>(lineFeed - line);
             if (length >= static_cast<std::int32_t>(pieceLimit)) {
@@ -232,7 +245,14 @@ void MailboxScanner::takeShortLines(BodyProgress& body) {
             // The text without its carriage return, and one byte for the line end.
             std::int32_t k = length > 0 && lineFeed[-1] == '\r' ? length : length + 1;
             remaining -= k;
-            width = k - 1 > width ? k - 1 : width;
+            const std::uint64_t upToLineFeed = lowBits(static_cast<std::size_t>(at) + 1);
+            std::int32_t lineWidth = k - 1;
+            if (earlierTabs || (tabs & upToLineFeed) != 0) {
+                lineWidth = tabbedWidth(std::string_view(line, static_cast<std::size_t>(k - 1)));
+                tabs &= ~upToLineFeed;
+                earlierTabs = false;
+            }
+            width = lineWidth > width ? lineWidth : width;
             line = lineFeed + 1;
         }
     }

@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -42,8 +43,9 @@ public:
 private:
     // Appends the next message unless it has no body length and is dropped.
     void scanMessage(MessageList& messages);
-    // Returns the body length the header gave (0 when none).
-    std::int64_t scanHeader(MessageInfo& info);
+    // Returns the body length the header gave: nothing when it has no "Content-Length: "
+    // line, or when the last one has no digit, and the message is dropped.
+    std::optional<std::int64_t> scanHeader(MessageInfo& info);
     // What the body loop has counted so far.
     struct BodyProgress {
         std::int64_t remaining;
@@ -54,7 +56,7 @@ private:
 
     void scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages);
     void takeShortLines(BodyProgress& body);
-    static void takeBodyLine(BodyProgress& body, std::int32_t length, bool carriageReturn);
+    static void takeBodyLine(BodyProgress& body, std::string_view piece);
     // The next piece of at most 510 characters without its line feed, as the program's line
     // reader gives it; valid until the next call. Sets failed_ when the file has ended.
     std::string_view readPiece();

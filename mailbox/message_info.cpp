@@ -125,8 +125,8 @@ void MessageInfo::setHeaderValues(const HeaderValues& values, MessageArena& aren
     }
     texts_ = texts;
     date_ = values.date();
-    flags_ =
-        static_cast<std::uint8_t>((flags_ & wideBlocksFlag) | (values.urgent() ? urgentFlag : 0) |
-                                  (values.expired() ? expiredFlag : 0));
+    flags_ = static_cast<std::uint8_t>(
+        (flags_ & wideBlocksFlag) | (values.urgent() ? urgentFlag : 0) |
+        (values.expired() ? expiredFlag : 0) | (values.mime() ? mimeFlag : 0));
 }
 static_assert(sizeof(MessageInfo) <= 64, "one record per message: keep it small");

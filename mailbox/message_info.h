@@ -34,7 +34,8 @@ public:
     std::int64_t headerOffset() const { return headerOffset_; }
     std::int32_t headerLineCount() const { return headerLineCount_; }
     std::int32_t bodyLineCount() const { return bodyLineCount_; }
-    // The length of the longest body line, a trailing carriage return not counted.
+    // The width of the widest body line, a trailing carriage return not counted: each tab to
+    // its stop (tabbedWidth), every other byte one column.
     std::int32_t bodyWidth() const { return bodyWidth_; }
     // Block j holds body lines 50 * j to 50 * j + 49; there is at least one block.
     std::int32_t blockCount() const { return (bodyLineCount_ - 1) / blockLines + 1; }
@@ -55,6 +56,9 @@ public:
     const MessageDate& date() const { return date_; }
     bool urgent() const { return (flags_ & urgentFlag) != 0; }
     bool expired() const { return (flags_ & expiredFlag) != 0; }
+    // The header has a MIME-Version:, Content-Type: or Content-Transfer-Encoding: field: the
+    // message is shown as its decoded text.
+    bool mime() const { return (flags_ & mimeFlag) != 0; }
 
     // Item k is body line firstLoadedLine() + k; null when nothing is loaded or a load ran
     // out of memory.
@@ -95,6 +99,7 @@ private:
     static constexpr std::uint8_t expiredFlag = 2;
     // Block positions are 64-bit file positions instead of 32-bit ones relative to the start.
     static constexpr std::uint8_t wideBlocksFlag = 4;
+    static constexpr std::uint8_t mimeFlag = 8;
 
     LoadedLines& loaded();
     void dropLoadedWhenEmpty();

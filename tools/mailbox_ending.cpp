@@ -5,6 +5,7 @@
 #include "mailbox/line_reader.h"
 
 #include <limits>
+#include <optional>
 #include <unistd.h>
 
 namespace {
@@ -29,7 +30,7 @@ MailboxEnding::MailboxEnding(int fd, std::int64_t size) {
     LineReader reader(fd, readBufferSize);
     ContentLengthField lengthField;
     while (!reader.failed()) {
-        std::int64_t remaining = 0;
+        std::optional<std::int64_t> length;
         bool seen = false;
         std::int32_t lines = 0;
         lengthField.start();
@@ -42,9 +43,10 @@ MailboxEnding::MailboxEnding(int fd, std::int64_t size) {
             }
             seen = true;
             ++lines;
-            lengthField.take(line, remaining);
+            lengthField.take(line, length);
         }
         insideHeader_ = seen && reader.failed();
+        std::int64_t remaining = length.value_or(0);
         std::int32_t bodyLines = 0;
         while (!reader.failed() && remaining > 0 && bodyLines < countLimit) {
             const std::string_view piece = reader.readPiece();

@@ -43,6 +43,29 @@ TEST(HasPrefixNullTest, NullTextIsEmptyAndNullKeywordMatchesNothing) {
     EXPECT_FALSE(hasPrefix(nullptr, nullptr));
 }
 
+TEST(HasPrefixIgnoringCaseTest, CapitalLettersOfTheTextMatchSmallOnesOnly) {
+    struct Case {
+        const char* text;
+        const char* keyword;
+        bool expected;
+    } const cases[] = {
+        {"Content-Length: 5", "content-length: ", true},
+        {"CONTENT-LENGTH: 5", "content-length: ", true},
+        {"cOnTeNt-lEnGtH: ", "content-length: ", true},
+        {"Content-Length:5", "content-length: ", false}, // the blank is part of the name
+        {"Content-Length", "content-length: ", false},   // shorter than the keyword
+        {"Reply-To:", "reply-to:", true},
+        {"Reply_To:", "reply-to:", false}, // only letters fold
+        {"[ender:", "{ender:", false},     // '[' is not 'Z' + 1 folded
+        {"\xC4:", "\xE4:", false},         // no letters beyond ASCII fold
+        {"anything", "", true},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(hasPrefixIgnoringCase(c.text, c.keyword), c.expected)
+            << c.text << " / " << c.keyword;
+    }
+}
+
 TEST(KeywordIndexOfTest, FirstMatchingKeywordInListOrderWins) {
     EXPECT_EQ(keywordIndexOf("EDITORPRE=x", {"EDITOR", "EDITORPRE"}), 0);
     EXPECT_EQ(keywordIndexOf("EDITORPRE=x", {"EDITORPRE", "EDITOR"}), 0);

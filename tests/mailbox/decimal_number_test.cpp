@@ -40,4 +40,15 @@ INSTANTIATE_TEST_SUITE_P(Cases, DecimalNumberTest,
                                            NumberCase{"-9223372036854775809", minValue},
                                            NumberCase{"-99999999999999999999999", minValue}));
 
+// Whether a number had a digit at all tells "Content-Length: 0" from "Content-Length: x".
+TEST(DecimalDigitsTest, NoDigitGivesNothingAndZeroGivesZero) {
+    EXPECT_EQ(readDecimalDigits("0"), std::optional<std::int64_t>(0));
+    EXPECT_EQ(readDecimalDigits(" \t-0 bytes"), std::optional<std::int64_t>(0));
+    EXPECT_EQ(readDecimalDigits("+12x"), std::optional<std::int64_t>(12));
+    EXPECT_EQ(readDecimalDigits("99999999999999999999999"), std::optional<std::int64_t>(maxValue));
+    for (const char* text : {"", "x", "-", "+", " - 3", "+-3", "\n5", " \t "}) {
+        EXPECT_EQ(readDecimalDigits(text), std::nullopt) << text;
+    }
+}
+
 } // namespace

@@ -68,14 +68,52 @@ TEST_F(HeaderFieldsTest, FirstFromSubjectAndDateTextWinEvenWhenEmpty) {
     EXPECT_EQ(info.date().hour, 11u);
 }
 
-TEST_F(HeaderFieldsTest, PrefixesAreExactBytes) {
-    HeaderValues info = recognize({"from: a", "FROM: b", "Subject : c", "subject: d", "SENDER: e@x",
-                                   "Reply-to: f@x", "priority: high", "X-From: g"});
+TEST_F(HeaderFieldsTest, FieldNamesMatchInAnyLetterCase) {
+    HeaderValues info = recognize({"FROM: a", "subject: Re: d", "SENDER: e@x", "reply-TO: f@x",
+                                   "priority: high", "EXPIRES: Sun, 11 Jun 1995 10:00:00 +0000",
+                                   "date: Mon, 12 Jun 1995 10:00:00 +0000"});
+    EXPECT_EQ(*info.from(), "a");
+    // The reply prefix is still matched as written.
+    EXPECT_EQ(*info.subject(), "d");
+    EXPECT_EQ(*info.sender(), "e@x");
+    EXPECT_EQ(*info.replyTo(), "f@x");
+    EXPECT_TRUE(info.urgent());
+    EXPECT_TRUE(info.expired());
+    EXPECT_EQ(*info.dateText(), "Mon, 12 Jun 1995 10:00:00 +0000");
+    EXPECT_EQ(info.date().hour, 10u);
+    EXPECT_FALSE(info.mime());
+}
+
+TEST_F(HeaderFieldsTest, NamesStillNeedTheirColonAndDateItsBlank) {
+    HeaderValues info = recognize({"Subject : c", "X-From: g", "From a@b Mon Jun 12 1995",
+                                   "DATE:Mon, 12 Jun 1995 10:00:00 +0000", "Reply_To: h@x"});
     EXPECT_FALSE(info.from());
     EXPECT_FALSE(info.subject());
-    EXPECT_FALSE(info.sender());
     EXPECT_FALSE(info.replyTo());
-    EXPECT_FALSE(info.urgent());
+    // "Date:" without the blank sets the date, not the date text, in any letter case.
+    EXPECT_FALSE(info.dateText());
+    EXPECT_EQ(info.date().day, 12u);
+}
+
+TEST_F(HeaderFieldsTest, PriorityWordsAreStillMatchedAsWritten) {
+    EXPECT_FALSE(recognize({"PRIORITY: normal"}).urgent());
+    EXPECT_FALSE(recognize({"priority: non-urgent"}).urgent());
+    EXPECT_TRUE(recognize({"Priority: NORMAL"}).urgent());
+}
+
+TEST_F(HeaderFieldsTest, MimeFieldsMarkTheMessage) {
+    for (const char* line : {"MIME-Version: 1.0", "mime-version:1.0", "Content-Type: text/plain",
+                             "CONTENT-TYPE: text/html", "Content-Transfer-Encoding: base64",
+                             "content-transfer-encoding:"}) {
+        EXPECT_TRUE(recognize({line}).mime()) << line;
+    }
+    for (const char* line : {"X-MIME-Version: 1.0", "Content-Length: 5", "Content-Typo: x",
+                             "Content-Description: text", "MIME-Version 1.0"}) {
+        EXPECT_FALSE(recognize({line}).mime()) << line;
+    }
+    HeaderValues cleared = recognize({"MIME-Version: 1.0"});
+    cleared.clear();
+    EXPECT_FALSE(cleared.mime());
 }
 
 TEST_F(HeaderFieldsTest, SenderAndReplyToAreBareAddresses) {
@@ -229,11 +267,38 @@ TEST_F(HeaderFieldsTest, ContentLengthSetsNoShownField) {
     EXPECT_FALSE(info.urgent() || info.expired());
 }
 
-TEST_F(HeaderFieldsTest, FoldedFromKeepsOnlyTheFirstLine) {
+// The header text of a folded field is unfolded (the scan's recognizer makes it so): its value
+// grows with every continuation.
+TEST_F(HeaderFieldsTest, FoldedFromTakesEveryLine) {
     HeaderValues info;
     recognizeHeaderField(info, "From: Ann Smith", "From: Ann Smith");
     recognizeHeaderField(info, "From: Ann Smith <ann@x.org>", " <ann@x.org>");
-    EXPECT_EQ(*info.from(), "Ann Smith");
+    EXPECT_EQ(*info.from(), "Ann Smith <ann@x.org>");
+}
+
+TEST_F(HeaderFieldsTest, AFoldedFieldFoldedAfterItsColonTakesItsValueFromTheContinuation) {
+    HeaderValues info;
+    recognizeHeaderField(info, "Subject:", "Subject:");
+    EXPECT_EQ(*info.subject(), "");
+    recognizeHeaderField(info, "Subject: Re: plan", "\tRe: plan");
+    EXPECT_EQ(*info.subject(), "plan");
+    recognizeHeaderField(info, "From:", "From:");
+    recognizeHeaderField(info, "From: Ann", "   Ann");
+    EXPECT_EQ(*info.from(), "Ann");
+}
+
+TEST_F(HeaderFieldsTest, ASecondFieldOfTheSameNameDoesNotReplaceTheFirst) {
+    HeaderValues info;
+    recognizeHeaderField(info, "From: Ann", "From: Ann");
+    recognizeHeaderField(info, "Subject: one", "Subject: one");
+    recognizeHeaderField(info, "Subject: one two", " two");
+    // Another field in between: the first From is no longer the field that continues.
+    recognizeHeaderField(info, "From: Bob", "From: Bob");
+    recognizeHeaderField(info, "From: Bob <bob@y.org>", " <bob@y.org>");
+    recognizeHeaderField(info, "subject: three", "subject: three");
+    recognizeHeaderField(info, "subject: three four", " four");
+    EXPECT_EQ(*info.from(), "Ann");
+    EXPECT_EQ(*info.subject(), "one two");
 }
 
 TEST_F(HeaderFieldsTest, FoldedSenderIsTriedAgainOnTheLongerText) {
@@ -264,15 +329,15 @@ TEST_F(HeaderFieldsTest, FoldedReplyToIsTriedAgainAndThenKept) {
     EXPECT_EQ(*info.replyTo(), "bob@y.org");
 }
 
-TEST_F(HeaderFieldsTest, FoldedSubjectAndDateTextKeepTheFirstLine) {
+TEST_F(HeaderFieldsTest, FoldedSubjectAndDateTextTakeEveryLine) {
     HeaderValues info;
     recognizeHeaderField(info, "Subject: Re: plan", "Subject: Re: plan");
     recognizeHeaderField(info, "Subject: Re: plan for friday", " for friday");
     recognizeHeaderField(info, "Date: Mon, 12 Jun 1995", "Date: Mon, 12 Jun 1995");
     recognizeHeaderField(info, "Date: Mon, 12 Jun 1995 10:00:00 +0100", " 10:00:00 +0100");
-    EXPECT_EQ(*info.subject(), "plan");
-    EXPECT_EQ(*info.dateText(), "Mon, 12 Jun 1995");
-    // The date is the first line's too: the continuation is no "Date:" line.
+    EXPECT_EQ(*info.subject(), "plan for friday");
+    EXPECT_EQ(*info.dateText(), "Mon, 12 Jun 1995 10:00:00 +0100");
+    // The date is the first line's: the continuation is no "Date:" line.
     EXPECT_EQ(info.date().day, 12u);
     EXPECT_EQ(info.date().hour, 0u);
 }

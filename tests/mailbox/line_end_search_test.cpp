@@ -34,11 +34,19 @@ TEST(LineEndSearchTest, VectorAndPortableSearchesGiveTheSameBits) {
         std::uint64_t portableLineFeeds = 0;
         std::uint64_t portableNuls = 0;
         lineFeedAndNulBits(p, lineFeeds, nuls);
-        lineFeedAndNulBitsPortable(p, portableLineFeeds, portableNuls);
+        byteBitsPortable(p, '\n', '\0', portableLineFeeds, portableNuls);
         ASSERT_EQ(lineFeeds, expected);
         ASSERT_EQ(portableLineFeeds, expected);
         ASSERT_EQ(nuls, portableNuls);
         ASSERT_EQ(nuls & 1, p[0] == '\0' ? 1u : 0u);
+        std::uint64_t tabs = 0;
+        std::uint64_t expectedTabs = 0;
+        for (int i = 0; i < 64; ++i) {
+            expectedTabs |= static_cast<std::uint64_t>(p[i] == '\t') << i;
+        }
+        lineFeedAndTabBits(p, lineFeeds, tabs);
+        ASSERT_EQ(lineFeeds, expected);
+        ASSERT_EQ(tabs, expectedTabs) << "at " << at;
     }
 }
 

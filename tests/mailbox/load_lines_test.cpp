@@ -168,7 +168,8 @@ TEST(LoadBodyLinesTest, LinesAreTrimmedAndMarkedQuoted) {
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     ASSERT_EQ(m.bodyLineCount(), 7);
-    EXPECT_EQ(m.bodyWidth(), 12);
+    // "\t> tab": the tab to column 8, then five characters.
+    EXPECT_EQ(m.bodyWidth(), 13);
     messages.loadBodyLines(0, 0, 6);
     ASSERT_NE(m.loadedBodyLines(), nullptr);
     const auto& lines = *m.loadedBodyLines();

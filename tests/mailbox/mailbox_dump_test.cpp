@@ -84,7 +84,8 @@ TEST_F(MailboxDumpTest, IndexPastTheLastMessagePrintsOnlyTheMessageLines) {
 TEST_F(MailboxDumpTest, TextsAreEscaped) {
     ProgramResult result = dump({"-t", "1995-06-12", "-b", "0", data + "escapes.ELM"});
     EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out, "0\t0\t3\t2\t4\t0\t0\t0\t0\t0\t0\t0\t0\t\\N\tZ\\\\Y\t\\N\t"
+    // The widest body line is "\tq\\x": its tab to column 8 and three characters.
+    EXPECT_EQ(result.out, "0\t0\t3\t2\t11\t0\t0\t0\t0\t0\t0\t0\t0\t\\N\tZ\\\\Y\t\\N\t"
                           "tab\\there \\xe9t\\xe9\\x7f\t\\N\n"
                           "H\tFrom: Z\\\\Y\n"
                           "H\tSubject: tab\\there \\xe9t\\xe9\\x7f\n"

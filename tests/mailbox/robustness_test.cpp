@@ -152,7 +152,15 @@ TEST(RobustnessTest, HundredThousandFoldedLinesStayWithinTheHeaderText) {
     TempMailbox file(header + "Content-Length: 2\n\nab\n");
     TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
     ASSERT_EQ(messages.messageCount(), 1);
-    EXPECT_EQ(*messages.messageAt(0).subject(), "start");
+    // Unfolded, each continuation adds its 25 characters to "Subject: start" (14) until the
+    // header text holds 2,559: 101 whole ones and 20 characters of the next.
+    std::string subject = "start";
+    for (int i = 0; i < 101; ++i) {
+        subject += " more text of the subject";
+    }
+    subject += " more text of the su";
+    EXPECT_EQ(*messages.messageAt(0).subject(), subject);
+    EXPECT_EQ(messages.messageAt(0).headerLineCount(), 100002);
 }
 
 TEST(RobustnessTest, LoadsWithOddRangesStayInBounds) {

@@ -24,5 +24,6 @@ void expectSameCollection(const TMessagesCollection& expected, const TMessagesCo
         EXPECT_TRUE(b.date() == a.date());
         EXPECT_EQ(b.urgent(), a.urgent());
         EXPECT_EQ(b.expired(), a.expired());
+        EXPECT_EQ(b.mime(), a.mime());
     }
 }

@@ -3,10 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -17,17 +20,55 @@ TEST(ScanTest, MessagesWithoutContentLengthAreNoMessages) {
     EXPECT_EQ(messages.messageCount(), 0);
 }
 
-TEST(ScanTest, ZeroContentLengthDropsTheMessageAndScanningGoesOn) {
+TEST(ScanTest, ZeroContentLengthKeepsTheMessageWithoutBodyLines) {
     // "From: a\n" 8 + "Content-Length: 0\n" 18 + "\n" 1: the next message starts at 27.
     TempMailbox file("From: a\nContent-Length: 0\n\nFrom: b\nContent-Length: 5\n\nhello\n");
     TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
-    ASSERT_EQ(messages.messageCount(), 1);
-    const MessageInfo& m = messages.messageAt(0);
+    ASSERT_EQ(messages.messageCount(), 2);
+    const MessageInfo& empty = messages.messageAt(0);
+    EXPECT_EQ(*empty.from(), "a");
+    EXPECT_EQ(empty.headerOffset(), 0);
+    EXPECT_EQ(empty.headerLineCount(), 2);
+    EXPECT_EQ(empty.bodyLineCount(), 0);
+    EXPECT_EQ(empty.bodyWidth(), 0);
+    EXPECT_EQ(empty.blockCount(), 1u);
+    const MessageInfo& m = messages.messageAt(1);
     EXPECT_EQ(*m.from(), "b");
     EXPECT_EQ(m.headerOffset(), 27);
     EXPECT_EQ(m.headerLineCount(), 2);
     EXPECT_EQ(m.bodyLineCount(), 1);
     EXPECT_EQ(m.bodyWidth(), 5);
+}
+
+// A number needs a digit: without one the message is dropped as before, so that the scan still
+// finds its way back after a damaged message.
+TEST(ScanTest, ALengthWithoutADigitStillDropsTheMessage) {
+    struct Case {
+        const char* field;
+        std::int32_t messages;
+    };
+    const Case cases[] = {
+        {"Content-Length: x\n", 0},
+        {"Content-Length: \n", 0},
+        {"Content-Length: -\n", 0},
+        {"Content-Length: 00\n", 1},
+        {"Content-Length: -0\n", 1},
+        {"Content-Length:\n 0\n", 1},
+        {"Content-Length: 0 bytes\n", 1},
+        // The last line counts, as for any other number.
+        {"Content-Length: 0\nContent-Length: x\n", 0},
+        {"Content-Length: x\nContent-Length: 0\n", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.field);
+        TempMailbox file(std::string("From: x\n") + c.field + "\nFrom: y\n\n");
+        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+        ASSERT_EQ(messages.messageCount(), c.messages);
+        if (c.messages == 1) {
+            EXPECT_EQ(*messages.messageAt(0).from(), "x");
+            EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 0);
+        }
+    }
 }
 
 TEST(ScanTest, BodyOfAMessageWithoutLengthIsScannedAsHeaders) {
@@ -190,6 +231,78 @@ std::string bodyOfLines(int count) {
     return body;
 }
 
+// A tab counts to the next multiple of 8 columns, every other byte one: the width the message
+// window scrolls over.
+TEST(ScanTest, BodyWidthCountsTabsToTheirStops) {
+    struct Case {
+        std::string line;
+        std::int32_t width;
+    };
+    const Case cases[] = {
+        {"\t", 8},
+        {"a\tb", 9},
+        {"1234567\t", 8},
+        {"12345678\t", 16},
+        {"\t\tx", 17},
+        {"\tx\r", 9}, // the carriage return before the line feed does not count
+        {"\xc3\xa9\t", 8},
+        // A tab in the first 64 bytes of a line that ends in the next 64.
+        {std::string(60, 'a') + "\t" + std::string(10, 'b'), 74},
+        // A line longer than a piece: its first 510 tabs are a line of their own.
+        {std::string(600, '\t'), 510 * 8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.line));
+        TempMailbox file("From: x\nContent-Length: 9999\n\nab\n" + c.line + "\nc\n");
+        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+        ASSERT_EQ(messages.messageCount(), 1);
+        EXPECT_EQ(messages.messageAt(0).bodyWidth(), c.width);
+    }
+}
+
+// Lines of every length with tabs anywhere, so that they begin and end at every place of the
+// scan's 64-byte groups.
+TEST(ScanTest, BodyWidthCountsTabsWhereverTheLinesLie) {
+    std::uint64_t seed = 7;
+    auto next = [&seed](std::uint64_t below) {
+        seed = seed * 6364136223846793005ULL + 1442695040888963407ULL;
+        return (seed >> 33) % below;
+    };
+    std::string text;
+    std::vector<std::int32_t> widths;
+    for (int m = 0; m < 400; ++m) {
+        std::string body;
+        std::int32_t widest = 0;
+        const std::uint64_t lines = 1 + next(6);
+        for (std::uint64_t l = 0; l < lines; ++l) {
+            std::string line;
+            std::int32_t column = 0;
+            for (std::uint64_t n = next(200); n > 0; --n) {
+                const bool tab = next(8) == 0;
+                line += tab ? '\t' : 'a';
+                column = tab ? column + 8 - column % 8 : column + 1;
+            }
+            widest = std::max(widest, column);
+            body += line + (next(2) == 0 ? "\r\n" : "\n");
+        }
+        widths.push_back(widest);
+        // Each line ends its message's count exactly: its bytes, one for the line end.
+        std::size_t counted = body.size();
+        for (char c : body) {
+            counted -= c == '\r' ? 1 : 0;
+        }
+        text += "From: x\nSubject: " + std::to_string(100000 + m) +
+                "\nContent-Length: " + std::to_string(counted) + "\n\n" + body;
+    }
+    TempMailbox file(text);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, 0);
+    ASSERT_EQ(messages.messageCount(), 400);
+    for (std::int32_t i = 0; i < 400; ++i) {
+        // Subjects in file order, so index i is message i.
+        EXPECT_EQ(messages.messageAt(i).bodyWidth(), widths[static_cast<std::size_t>(i)]) << i;
+    }
+}
+
 TEST(ScanTest, FiftyBodyLinesHaveOneBlockOffset) {
     // Header "From: x\n" 8 + "Content-Length: 100\n" 20 + "\n": the body starts at 29.
     TempMailbox file("From: x\nContent-Length: 100\n\n" + bodyOfLines(50));
@@ -218,9 +331,27 @@ TEST(ScanTest, FoldedFieldCountsEveryLine) {
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     EXPECT_EQ(m.headerLineCount(), 7);
-    EXPECT_EQ(*m.subject(), "Hello");
+    EXPECT_EQ(*m.subject(), "Hello world");
     EXPECT_EQ(*m.sender(), "ann@x.org");
-    EXPECT_EQ(*m.from(), "Ann");
+    EXPECT_EQ(*m.from(), "Ann <ann@x.org>");
+}
+
+// Each continuation comes after one blank, its own leading blanks and tabs dropped; the header
+// lines stay as they are in the file.
+TEST(ScanTest, FoldedValuesAreUnfolded) {
+    TempMailbox file("From:\n \t Ann Smith\n\t\t<ann@x.org>\nSubject: Re: a\n   b\n\tc\n"
+                     "Date: Mon, 12 Jun 1995\n\t10:00:00 +0100\nContent-Length: 2\n\nab\n");
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    ASSERT_EQ(messages.messageCount(), 1);
+    const MessageInfo& m = messages.messageAt(0);
+    EXPECT_EQ(*m.from(), "Ann Smith <ann@x.org>");
+    EXPECT_EQ(*m.subject(), "a b c");
+    EXPECT_EQ(*m.dateText(), "Mon, 12 Jun 1995 10:00:00 +0100");
+    messages.loadHeaderLines(0);
+    ASSERT_NE(m.loadedHeaderLines(), nullptr);
+    ASSERT_EQ(m.loadedHeaderLines()->size(), 9u);
+    EXPECT_EQ((*m.loadedHeaderLines())[1], " \t Ann Smith");
+    EXPECT_EQ((*m.loadedHeaderLines())[2], "\t\t<ann@x.org>");
 }
 
 TEST(ScanTest, ContinuationBeyond2559CharactersIsCut) {
@@ -236,6 +367,17 @@ TEST(ScanTest, ContinuationBeyond2559CharactersIsCut) {
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 9);
     EXPECT_FALSE(messages.messageAt(0).sender());
+}
+
+TEST(ScanTest, AMimeFieldMarksTheMessage) {
+    TempMailbox file("From: a\nMime-Version: 1.0\nContent-Length: 2\n\nab\n"
+                     "From: b\nContent-Length: 2\n\nab\n"
+                     "From: c\nContent-type:\n text/plain\nContent-Length: 2\n\nab\n");
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    ASSERT_EQ(messages.messageCount(), 3);
+    EXPECT_TRUE(messages.messageAt(0).mime());
+    EXPECT_FALSE(messages.messageAt(1).mime());
+    EXPECT_TRUE(messages.messageAt(2).mime());
 }
 
 TEST(ScanTest, LaterContentLengthOfTheSameHeaderWins) {
@@ -272,10 +414,21 @@ TEST(ScanTest, FoldedContentLengthIsReadFromTheWholeField) {
     }
 }
 
-TEST(ScanTest, ContentLengthPrefixIsExact) {
-    TempMailbox file("From: x\ncontent-length: 5\nContent-Length:5\n\nhello\n");
+TEST(ScanTest, ContentLengthMatchesInAnyLetterCaseButNeedsItsBlank) {
+    TempMailbox file("From: a\ncontent-length: 5\n\nhello\n"
+                     "From: b\nCONTENT-LENGTH: 3\n\nab\n"
+                     "From: c\nContent-Length:5\n\nhello\n"
+                     "From: d\ncontent-length:\n 2\n\nx\n");
     TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
-    EXPECT_EQ(messages.messageCount(), 0);
+    ASSERT_EQ(messages.messageCount(), 3);
+    EXPECT_EQ(*messages.messageAt(0).from(), "a");
+    EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
+    EXPECT_EQ(*messages.messageAt(1).from(), "b");
+    EXPECT_EQ(messages.messageAt(1).bodyLineCount(), 1);
+    // "From: c"'s length has no blank: its header and body are dropped paragraphs, and so is
+    // "hello" read as a header.
+    EXPECT_EQ(*messages.messageAt(2).from(), "d");
+    EXPECT_EQ(messages.messageAt(2).bodyLineCount(), 1);
 }
 
 TEST(ScanTest, FileEndingInsideABodyKeepsTheLinesThatWereThere) {
