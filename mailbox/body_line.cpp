@@ -21,6 +21,7 @@ std::uint8_t quotedMark(std::string_view text) {
 }
 
 std::int32_t tabbedWidth(std::string_view text) {
+    constexpr std::int32_t tabStop = 8;
     std::int32_t column = 0;
     for (char c : text) {
         column = c == '\t' ? (column / tabStop + 1) * tabStop : column + 1;

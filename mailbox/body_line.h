@@ -20,8 +20,7 @@ std::string_view trimmedRight(std::string_view piece);
 // 1 when the first character that is not a blank is ">" or ":" (a tab is not skipped).
 std::uint8_t quotedMark(std::string_view text);
 
-// Tabs stop at every 8th column, as the message and header windows show them.
-constexpr std::int32_t tabStop = 8;
-// The columns a line takes when each tab moves on to the next multiple of tabStop and every
-// other byte takes one: never fewer than the cells it takes on screen.
+// The columns a line takes when each tab moves on to the next multiple of 8, as the message
+// and header windows show them, and every other byte takes one: never fewer than the cells it
+// takes on screen.
 std::int32_t tabbedWidth(std::string_view text);

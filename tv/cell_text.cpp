@@ -66,6 +66,21 @@ Fit fit(std::string_view text, int cells) {
 
 } // namespace
 
+int tabbedCellWidth(std::string_view text) {
+    int cells = 0;
+    for (std::size_t i = 0; i < text.size();) {
+        if (text[i] == '\t') {
+            cells = nextTabStop(cells);
+            ++i;
+            continue;
+        }
+        ShownChar c = shownCharAt(text, i);
+        cells += c.width;
+        i += static_cast<std::size_t>(c.length);
+    }
+    return cells;
+}
+
 std::size_t bytesFittingCells(std::string_view text, int cells) {
     return fit(text, cells).bytes;
 }

@@ -40,6 +40,14 @@ std::size_t previousCharStart(std::string_view text, std::size_t pos);
 
 // The cells a text takes.
 int cellWidth(std::string_view text);
+// Where a text shown with its tabs expanded puts them: each tab moves on to the next cell
+// that is a multiple of tabStop, counted from the text's start.
+constexpr int tabStop = 8;
+inline int nextTabStop(int cell) {
+    return (cell / tabStop + 1) * tabStop;
+}
+// The cells a text takes with its tabs expanded.
+int tabbedCellWidth(std::string_view text);
 // The length in bytes of the longest start of text that fits in `cells` cells.
 std::size_t bytesFittingCells(std::string_view text, int cells);
 // The text cut to at most `cells` cells and padded with blanks to exactly that many. A wide

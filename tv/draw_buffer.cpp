@@ -24,20 +24,31 @@ void TDrawBuffer::moveChar(int indent, char c, std::uint8_t attr, int count) {
 }
 
 template <typename AttrOf>
-int TDrawBuffer::put(int indent, int end, std::string_view text, int skip, bool tildes,
+int TDrawBuffer::put(int indent, int end, std::string_view text, int skip, Marks marks,
                      AttrOf attrOf) {
     end = std::min(end, maxViewWidth);
     int x = indent;
+    int column = 0; // cells of the text so far, skipped ones included
+    int blanks = 0; // cells of an expanded tab still to fill
     bool high = false;
     std::size_t i = 0;
-    while (i < text.size() && x >= 0 && x < end) {
-        if (tildes && text[i] == '~') {
+    while ((i < text.size() || blanks > 0) && x >= 0 && x < end) {
+        ShownChar c{U' ', 0, 1};
+        if (blanks > 0) {
+            --blanks;
+        } else if (marks == Marks::tildes && text[i] == '~') {
             high = !high;
             ++i;
             continue;
+        } else if (marks == Marks::tabs && text[i] == '\t') {
+            blanks = nextTabStop(column) - column;
+            ++i;
+            continue;
+        } else {
+            c = shownCharAt(text, i);
+            i += static_cast<std::size_t>(c.length);
         }
-        ShownChar c = shownCharAt(text, i);
-        i += static_cast<std::size_t>(c.length);
+        column += c.width;
         if (skip > 0) {
             if (c.width <= skip) {
                 skip -= c.width;
@@ -71,17 +82,23 @@ int TDrawBuffer::put(int indent, int end, std::string_view text, int skip, bool 
 }
 
 int TDrawBuffer::moveStr(int indent, std::string_view text, std::uint8_t attr) {
-    return put(indent, maxViewWidth, text, 0, false, [attr](bool) { return attr; });
+    return put(indent, maxViewWidth, text, 0, Marks::none, [attr](bool) { return attr; });
 }
 
 int TDrawBuffer::moveStr(int indent, std::string_view text, std::uint8_t attr, int width,
                          int skip) {
-    return put(indent, indent + std::max(0, width), text, std::max(0, skip), false,
+    return put(indent, indent + std::max(0, width), text, std::max(0, skip), Marks::none,
+               [attr](bool) { return attr; });
+}
+
+int TDrawBuffer::moveTabbedStr(int indent, std::string_view text, std::uint8_t attr, int width,
+                               int skip) {
+    return put(indent, indent + std::max(0, width), text, std::max(0, skip), Marks::tabs,
                [attr](bool) { return attr; });
 }
 
 int TDrawBuffer::moveCStr(int indent, std::string_view text, TAttrPair attrs) {
-    return put(indent, maxViewWidth, text, 0, true, [attrs](bool high) {
+    return put(indent, maxViewWidth, text, 0, Marks::tildes, [attrs](bool high) {
         return static_cast<std::uint8_t>(high ? attrs >> 8 : attrs & 0xFF);
     });
 }

@@ -28,6 +28,10 @@ public:
     // As moveStr, but leaves out the first `skip` cells of the text and writes at most `width`
     // cells.
     int moveStr(int indent, std::string_view text, std::uint8_t attr, int width, int skip = 0);
+    // As moveStr with a width and a skip, but each tab moves on to the next cell of the text
+    // that is a multiple of tabStop (tv/cell_text.h), blanks in its place: how a text viewer
+    // shows a file's tabs.
+    int moveTabbedStr(int indent, std::string_view text, std::uint8_t attr, int width, int skip);
     // As moveStr, but ~ toggles between the low and the high attribute of attrs; the ~ marks
     // themselves take no cell.
     int moveCStr(int indent, std::string_view text, TAttrPair attrs);
@@ -46,8 +50,10 @@ private:
     bool inside(int index) const { return index >= 0 && index < maxViewWidth; }
     // Shows text in cells [indent, end) from its cell `skip` on, the attribute of each
     // character from attrOf(highlighted); returns the cells written.
+    // How put reads the text besides its characters.
+    enum class Marks { none, tildes, tabs };
     template <typename AttrOf>
-    int put(int indent, int end, std::string_view text, int skip, bool tildes, AttrOf attrOf);
+    int put(int indent, int end, std::string_view text, int skip, Marks marks, AttrOf attrOf);
 
     std::vector<TScreenCell> cells_;
 };

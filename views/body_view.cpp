@@ -55,7 +55,7 @@ void TBodyView::draw() {
             b.moveChar(0, ' ', color, size.x);
             const std::string_view text =
                 line != nullptr ? std::string_view(line->text) : outOfMemoryLine;
-            b.moveStr(0, text, color, size.x, delta.x);
+            b.moveTabbedStr(0, text, color, size.x, delta.x);
         } else {
             b.moveChar(0, ' ', normal, size.x);
         }

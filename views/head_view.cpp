@@ -26,7 +26,7 @@ TPoint THeadView::loadCurrent() {
     }
     int widest = 0;
     for (std::string_view line : *lines) {
-        widest = std::max(widest, cellWidth(line));
+        widest = std::max(widest, tabbedCellWidth(line));
     }
     return {widest, info.headerLineCount()};
 }
@@ -50,7 +50,7 @@ void THeadView::draw() {
                 const auto at = static_cast<std::size_t>(k);
                 text = at < lines->size() ? (*lines)[at] : std::string_view();
             }
-            b.moveStr(0, text, color, size.x, delta.x);
+            b.moveTabbedStr(0, text, color, size.x, delta.x);
         }
         writeLine(0, row, size.x, 1, b);
     }

@@ -80,6 +80,20 @@ TEST(CellWidth, CountsCellsNotBytes) {
     EXPECT_EQ(cellWidth("~F~ile"), 6);
 }
 
+TEST(TabbedCellWidth, CountsEachTabToTheNextStopOfEight) {
+    EXPECT_EQ(tabbedCellWidth(""), 0);
+    EXPECT_EQ(tabbedCellWidth("\t"), 8);
+    EXPECT_EQ(tabbedCellWidth("a\t"), 8);
+    EXPECT_EQ(tabbedCellWidth("1234567\t"), 8);
+    EXPECT_EQ(tabbedCellWidth("12345678\t"), 16);
+    EXPECT_EQ(tabbedCellWidth("\t\tx"), 17);
+    // Cells, not bytes, before the tab: "ü" is two bytes in one cell, "日" one character in two.
+    EXPECT_EQ(tabbedCellWidth("ü\tx"), 9);
+    EXPECT_EQ(tabbedCellWidth("日日日\tx"), 9);
+    EXPECT_EQ(tabbedCellWidth("日日日日\tx"), 17);
+    EXPECT_EQ(tabbedCellWidth("No tab"), 6);
+}
+
 TEST(BytesFittingCells, NeverSplitsACharacter) {
     EXPECT_EQ(bytesFittingCells("abcdef", 3), 3u);
     EXPECT_EQ(bytesFittingCells("abc", 10), 3u);

@@ -110,6 +110,53 @@ TEST(DrawBuffer, SkippedCellsCutAWideCharacterToABlank) {
     }
 }
 
+// Tabs stop at every 8th cell of the text, whatever the skip and the characters before them.
+TEST(DrawBuffer, TabbedTextMovesEachTabToTheNextStop) {
+    struct Case {
+        const char* text;
+        int width;
+        int skip;
+        const char* shown;
+        int written;
+    };
+    const Case cases[] = {
+        {"\tx", 12, 0, "        x...", 9},
+        {"ab\tc", 12, 0, "ab      c...", 9},
+        {"1234567\tx", 12, 0, "1234567 x...", 9},
+        {"12345678\tx", 20, 0, "12345678        x", 17},
+        {"\t\tx", 20, 0, "                x...", 17},
+        {"é\tx", 12, 0, "é       x...", 9},   // a letter of two bytes takes one cell
+        {"日\tx", 12, 0, "日|      x...", 9}, // a wide one two
+        {"ab\tc", 12, 3, "     c......", 6},  // the skip counts the tab's cells too
+        {"ab\tc", 12, 8, "c...........", 1},
+        {"ab\tc", 12, 9, "............", 0},
+        {"ab\tc", 4, 0, "ab  ........", 4}, // cut at the width inside the tab
+        {"\t", 12, 0, "        ....", 8},
+        {"a~b", 12, 0, "a~b.........", 3}, // no other mark counts
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(std::string(c.text)));
+        TDrawBuffer b;
+        b.moveChar(0, '.', 0x07, 20);
+        EXPECT_EQ(b.moveTabbedStr(0, c.text, 0x1E, c.width, c.skip), c.written);
+        // The cells from 0 on, right halves as '|', the ones left untouched as '.'.
+        std::string expected = c.shown;
+        int cells = 0;
+        for (char ch : expected) {
+            cells += (static_cast<unsigned char>(ch) & 0xC0) != 0x80 ? 1 : 0;
+        }
+        expected += std::string(static_cast<std::size_t>(20 - cells), '.');
+        EXPECT_EQ(glyphs(b, 0, 20), expected);
+        EXPECT_EQ(b[0].attr, c.written > 0 ? 0x1E : 0x07);
+    }
+}
+
+TEST(DrawBuffer, PlainTextShowsATabAsItsGlyph) {
+    TDrawBuffer b;
+    EXPECT_EQ(b.moveStr(0, "a\tb", 0x07, 10), 3);
+    EXPECT_EQ(glyphs(b, 0, 3), "a○b");
+}
+
 TEST(DrawBuffer, BytesFromABufferShowAsTextUpToTheirCount) {
     const std::uint8_t bytes[] = {0xE6, 0x97, 0xA5, 'a', 0xFF, 'z'}; // 日, a, no UTF-8, z
     TDrawBuffer b;

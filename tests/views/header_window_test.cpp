@@ -51,6 +51,21 @@ TEST(HeaderWindowTest, ShowsTheHeaderLinesOnTheTopBand) {
     EXPECT_EQ(window->headView->limit, (TPoint{static_cast<int>(longHeaderLine.size()), 9}));
 }
 
+TEST(HeaderWindowTest, TabsStopAtEveryEighthColumnAndCountSoInTheLimit) {
+    // "X-Tab:" and ten tabs reach column 80, "END" 83.
+    OpenedMailbox o(mailMessage(
+        {"From: a", "X-Tab:" + std::string(10, '\t') + "END", "X-Short:\tv"}, {"body"}));
+    o.m.keys({kbAltH});
+    THeadWindow* window = o.header();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(window->headView->limit.x, 83);
+    EXPECT_EQ(headerRow(o.m, 1), padded("X-Tab:"));
+    EXPECT_EQ(headerRow(o.m, 2), padded("X-Short:        v"));
+    // Five columns in: the colon, then the tabs' blanks up to "END" at column 80.
+    o.m.keys({kbEnd});
+    EXPECT_EQ(headerRow(o.m, 1), ":" + std::string(74, ' ') + "END");
+}
+
 TEST(HeaderWindowTest, ScrollingReachesTheLastLineAndTheLastCharacter) {
     OpenedMailbox o(twoHeaders());
     o.m.keys({kbAltH, kbCtrlPgDn});

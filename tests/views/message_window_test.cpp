@@ -60,8 +60,8 @@ TEST(MessageWindowTest, TheBodyWithQuotedLinesInTheirColour) {
     const bool quoted[] = {false, true, true, true, false, false, false, false, false};
     for (int row = 0; row < 9; ++row) {
         if (row == 4) {
-            // A tab shows as its glyph.
-            EXPECT_EQ(bodyRow(o.m, row), "○> not quoted" + std::string(65, ' '));
+            // A tab moves on to column 8.
+            EXPECT_EQ(bodyRow(o.m, row), "        > not quoted" + std::string(58, ' '));
         } else {
             EXPECT_EQ(bodyRow(o.m, row), padded(expected[row])) << row;
         }
@@ -70,6 +70,18 @@ TEST(MessageWindowTest, TheBodyWithQuotedLinesInTheirColour) {
             ASSERT_EQ(o.m.screen->attrAt(x, 14 + row), color) << x << "," << row;
         }
     }
+}
+
+TEST(MessageWindowTest, TabsStopAtEveryEighthColumnAlsoWhenScrolled) {
+    // Ten tabs and "END" take 83 columns: the range reaches past the view's 78.
+    OpenedMailbox o(mailMessage({"Subject: tabs"}, {"a\tb\tc", std::string(10, '\t') + "END"}));
+    EXPECT_EQ(bodyRow(o.m, 0), padded("a       b       c"));
+    EXPECT_EQ(bodyRow(o.m, 1), std::string(78, ' '));
+    EXPECT_EQ(o.message()->body->limit.x, 83);
+    o.m.keys({kbEnd});
+    EXPECT_EQ(o.message()->body->delta.x, 5);
+    EXPECT_EQ(bodyRow(o.m, 0), padded("   b       c"));
+    EXPECT_EQ(bodyRow(o.m, 1), std::string(75, ' ') + "END");
 }
 
 TEST(MessageWindowTest, RowsBelowAShortBodyAreBlank) {

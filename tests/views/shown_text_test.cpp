@@ -91,7 +91,8 @@ TEST(ShownTextTest, ControlBytesAndOtherBytesShowAsGlyphs) {
     EXPECT_EQ(cells(o.m, 11, 1, 28), "From: ←]0;owned• Mallory    ");
     EXPECT_EQ(cells(o.m, 13, 1, 34), "Subj: ←[2J←[31mred ¢ alert \u00a0      ");
     EXPECT_EQ(cells(o.m, 14, 1, 26), "←[1;1Hhome ←(0lqk←(B      ");
-    EXPECT_EQ(cells(o.m, 15, 1, 18), "tab○here ⌂ del    ");
+    // A tab is no control byte here: it moves on to the next multiple of 8 columns.
+    EXPECT_EQ(cells(o.m, 15, 1, 18), "tab     here ⌂ del");
     EXPECT_EQ(cells(o.m, 16, 1, 8), "├( bad  ");
     // The overview line of the message too.
     EXPECT_EQ(cells(o.m, 3, 1, 60),
