@@ -80,15 +80,28 @@ std::uint16_t messageBoxRect(const TRect& bounds, std::string_view text, std::ui
     int n = static_cast<int>(chosen.size());
     int total = n * buttonWidth + (n > 0 ? (n - 1) * buttonGap : 0);
     int x = (s.x - total) / 2;
+    int defaultButton = 0;
+    for (int i = 0; i < n; ++i) {
+        if ((flags & mfDefaultNo) != 0 && chosen[static_cast<std::size_t>(i)]->flag == mfNoButton) {
+            defaultButton = i;
+        }
+    }
+    TButton* focused = nullptr;
     for (int i = 0; i < n; ++i) {
         TRect r(x, s.y - 3, x + buttonWidth, s.y - 1);
-        dialog->insert(new TButton(r, chosen[static_cast<std::size_t>(i)]->title,
+        auto* button = new TButton(r, chosen[static_cast<std::size_t>(i)]->title,
                                    chosen[static_cast<std::size_t>(i)]->command,
-                                   i == 0 ? bfDefault : bfNormal));
+                                   i == defaultButton ? bfDefault : bfNormal);
+        dialog->insert(button);
+        if (i == defaultButton) {
+            focused = button;
+        }
         x += buttonWidth + buttonGap;
     }
-    // Lands on the leftmost button, so that Enter presses it.
-    dialog->selectNext(false);
+    // Lands on the default button, so that Enter presses it.
+    if (focused != nullptr) {
+        focused->select();
+    }
     return app->execView(dialog.get());
 }
 

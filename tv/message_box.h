@@ -17,6 +17,10 @@ constexpr std::uint16_t mfNoButton = 0x0200;
 constexpr std::uint16_t mfOKButton = 0x0400;
 constexpr std::uint16_t mfCancelButton = 0x0800;
 
+// The No button is the default, which Enter presses, instead of the first one: for a
+// question whose safe answer is No.
+constexpr std::uint16_t mfDefaultNo = 0x1000;
+
 constexpr std::uint16_t mfYesNoCancel = mfYesButton | mfNoButton | mfCancelButton;
 constexpr std::uint16_t mfOKCancel = mfOKButton | mfCancelButton;
 

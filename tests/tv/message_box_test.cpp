@@ -70,6 +70,17 @@ TEST_F(MessageBoxTest, EnterPressesTheLeftmostButton) {
     EXPECT_EQ(messageBox("?", mfError | mfOKCancel), cmOK);
 }
 
+TEST_F(MessageBoxTest, EnterPressesNoWhenNoIsTheDefault) {
+    screen.pushKey(kbEnter);
+    EXPECT_EQ(messageBox("?", mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo), cmNo);
+    // Tab from No goes on to the next button, Yes is still there to choose.
+    screen.pushKey(kbShiftTab);
+    screen.pushKey(kbEnter);
+    EXPECT_EQ(messageBox("?", mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo), cmYes);
+    screen.pushKey('y');
+    EXPECT_EQ(messageBox("?", mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo), cmYes);
+}
+
 TEST_F(MessageBoxTest, EscGivesCancelEvenWithoutACancelButton) {
     screen.pushKey(kbEsc);
     EXPECT_EQ(messageBox("?", mfInformation | mfYesButton), cmCancel);
