@@ -20,8 +20,8 @@ std::optional<std::string_view> recipientText(const MessageInfo& message, ReplyR
 }
 
 void replyToMessage(TMessagesCollection& collection, std::int32_t index,
-                    std::optional<std::string_view> recipient) {
+                    std::optional<std::string_view> recipient, const std::vector<BodyLine>* body) {
     const std::optional<std::string_view> subject = collection.messageAt(index).subject();
     composeMessage(recipient, "Re: " + headerTextForFile(subject.value_or("")),
-                   [&](std::ostream& out) { writeMessageQuoted(collection, index, out); });
+                   [&](std::ostream& out) { writeMessageQuoted(collection, index, out, body); });
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <optional>
 #include <string_view>
+#include <vector>
 
 class MessageInfo;
 class TMessagesCollection;
+struct BodyLine;
 
 // Which header of the message a reply command answers.
 enum class ReplyRecipient { replyTo, sender, author };
@@ -16,6 +18,8 @@ std::optional<std::string_view> recipientText(const MessageInfo& message, ReplyR
 
 // Answers message `index` of the collection: resolves the recipient text (none gives "Invalid
 // address."), creates the next outgoing file with "Subject: Re: " + the subject, the multi-user
-// note and the message quoted, and hands it to the editor and the distribution script.
+// note and the message quoted (`body` instead of the file's body lines when given: the
+// decoded text), and hands it to the editor and the distribution script.
 void replyToMessage(TMessagesCollection& collection, std::int32_t index,
-                    std::optional<std::string_view> recipient);
+                    std::optional<std::string_view> recipient,
+                    const std::vector<BodyLine>* body = nullptr);

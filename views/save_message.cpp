@@ -25,23 +25,24 @@ bool fileChosen(std::uint16_t result) {
 }
 
 void appendTo(const std::string& path, TMessagesCollection& collection, std::int32_t index,
-              SaveForm form) {
+              SaveForm form, const std::vector<BodyLine>* body) {
     std::unique_ptr<TextFile> file = TextFile::openForAppend(path);
     if (!file) {
         messageBox("Write failed", mfError | mfOKButton);
         return;
     }
     if (form == SaveForm::plain)
-        writeMessagePlain(collection, index, file->stream());
+        writeMessagePlain(collection, index, file->stream(), body);
     else
-        writeMessageQuoted(collection, index, file->stream());
+        writeMessageQuoted(collection, index, file->stream(), body);
     // A full disk would otherwise leave half a message behind without a word.
     if (!file->close())
         messageBox("Write failed", mfError | mfOKButton);
 }
 
 // Both commands run the same steps; only the dialog's title and the writer differ.
-void save(TMessagesCollection& collection, std::int32_t index, SaveForm form) {
+void save(TMessagesCollection& collection, std::int32_t index, SaveForm form,
+          const std::vector<BodyLine>* body) {
     if (TProgram::deskTop == nullptr)
         return;
     const char* title = form == SaveForm::plain ? "Save message" : "Save quoted";
@@ -55,15 +56,17 @@ void save(TMessagesCollection& collection, std::int32_t index, SaveForm form) {
         messageBox("Invalid mailbox name", mfError | mfOKButton);
         return;
     }
-    appendTo(name, collection, index, form);
+    appendTo(name, collection, index, form, body);
 }
 
 } // namespace
 
-void saveMessage(TMessagesCollection& mailbox, std::int32_t index) {
-    save(mailbox, index, SaveForm::plain);
+void saveMessage(TMessagesCollection& mailbox, std::int32_t index,
+                 const std::vector<BodyLine>* body) {
+    save(mailbox, index, SaveForm::plain, body);
 }
 
-void saveMessageQuoted(TMessagesCollection& mailbox, std::int32_t index) {
-    save(mailbox, index, SaveForm::quoted);
+void saveMessageQuoted(TMessagesCollection& mailbox, std::int32_t index,
+                       const std::vector<BodyLine>* body) {
+    save(mailbox, index, SaveForm::quoted, body);
 }

@@ -15,17 +15,33 @@ protected:
     std::string quoted(const std::string& mailbox) { return written(writeMessageQuoted, mailbox); }
 
     // What the writer makes of the mailbox's one message.
-    std::string written(void (*writer)(TMessagesCollection&, std::int32_t, std::ostream&),
-                        const std::string& mailbox) {
+    std::string written(void (*writer)(TMessagesCollection&, std::int32_t, std::ostream&,
+                                       const std::vector<BodyLine>*),
+                        const std::string& mailbox, const std::vector<BodyLine>* body = nullptr) {
         auto messages = openMailbox(dir, "box.ELM", mailbox);
         EXPECT_EQ(messages->messageCount(), 1);
         std::ostringstream out;
-        writer(*messages, 0, out);
+        writer(*messages, 0, out, body);
         return out.str();
     }
 
     TempDir dir;
 };
+
+TEST_F(MessageWriterTest, GivenLinesStandForTheBodyOfTheFile) {
+    const std::string mailbox = "From: Bob <bob@example.org>\nDate: Mon, 2 Jun 2025 10:00:00\n"
+                                "Content-Length: 14\n\n=3D raw body\n\n";
+    std::vector<BodyLine> decoded;
+    decoded.emplace_back("= decoded, caf\xC3\xA9");
+    decoded.emplace_back("");
+    decoded.emplace_back("> an older quote");
+    EXPECT_EQ(written(writeMessagePlain, mailbox, &decoded),
+              "From: Bob <bob@example.org>\nDate: Mon, 2 Jun 2025 10:00:00\nContent-Length: 14\n\n"
+              "= decoded, caf\xC3\xA9\n\n> an older quote\n\n");
+    EXPECT_EQ(written(writeMessageQuoted, mailbox, &decoded),
+              "\nOn Mon, 2 Jun 2025 10:00:00\nBob <bob@example.org> wrote:\n\n"
+              "> = decoded, caf\xC3\xA9\n> \n> > an older quote\n");
+}
 
 TEST_F(MessageWriterTest, PlainIsTheHeaderAnEmptyLineTheBodyAndAnEmptyLine) {
     const std::string mailbox = "\n\nFrom: Bob <bob@example.org>\n"
