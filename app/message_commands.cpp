@@ -9,14 +9,15 @@
 namespace {
 
 const TCommandSet allMessageCommands{cmReply,      cmReplyToSender, cmReplyToAuthor, cmSave,
-                                     cmSaveQuoted, cmOverview,      cmHeader,        cmViewMessage};
+                                     cmSaveQuoted, cmOverview,      cmHeader,        cmViewMessage,
+                                     cmRawMessage, cmAttachments};
 
 } // namespace
 
 TCommandSet messageCommandsFor(const TView* front) {
     if (dynamic_cast<const TMsgWindow*>(front) != nullptr) {
-        return {cmReply,      cmReplyToSender, cmReplyToAuthor, cmSave,
-                cmSaveQuoted, cmOverview,      cmHeader};
+        return {cmReply,    cmReplyToSender, cmReplyToAuthor, cmSave,       cmSaveQuoted,
+                cmOverview, cmHeader,        cmRawMessage,    cmAttachments};
     }
     if (dynamic_cast<const TMsgSelectorWindow*>(front) != nullptr) {
         return {cmHeader, cmViewMessage};

@@ -40,6 +40,8 @@ std::unique_ptr<TSubMenu> messagesMenu() {
         item("~O~verview", cmOverview, kbAltO, "Alt-O") +
         item("~H~eader", cmHeader, kbAltH, "Alt-H") +
         item("~V~iew message", cmViewMessage, kbAltV, "Alt-V") + newLine() +
+        item("Ra~w~ message", cmRawMessage, kbCtrlU, "Ctrl-U") +
+        item("Attach~m~ents...", cmAttachments, kbNoKey, "") + newLine() +
         item("Sav~e~", cmSave, kbF2, "F2") +
         item("Save ~q~oted", cmSaveQuoted, kbCtrlF2, "Ctrl-F2");
     return menu;

@@ -3,14 +3,32 @@
 #include "compose/message_text.h"
 #include "compose/reply.h"
 #include "mailbox/messages_collection.h"
+#include "mime/message_decoder.h"
+#include "tv/cell_text.h"
+#include "tv/mem_mgr.h"
+#include "views/attachments_command.h"
 #include "views/mail_commands.h"
+#include "views/msg_window.h"
 #include "views/save_message.h"
+#include "views/short_header_view.h"
 #include "views/window_placing.h"
+
+#include <algorithm>
+#include <new>
 
 namespace {
 
 // Colours: 1 ordinary lines (the window's scroller text), 2 quoted lines (its frame icons).
 const TPalette bodyPalette("\x06\x03");
+
+// The widest line, each tab to its stop, as the scan measures a message's own lines.
+std::int32_t widthOf(const std::vector<BodyLine>& lines) {
+    std::int32_t width = 0;
+    for (const BodyLine& line : lines) {
+        width = std::max(width, tabbedWidth(line.text));
+    }
+    return width;
+}
 
 } // namespace
 
@@ -28,9 +46,40 @@ const TPalette& TBodyView::getPalette() const {
     return bodyPalette;
 }
 
+TBodyView::Decoding TBodyView::decodeCurrent(std::unique_ptr<DecodedMessage>& message) const {
+    message.reset();
+    if (!collection().messageAt(current).mime()) {
+        return Decoding::noMessage;
+    }
+    if (lowMemory()) {
+        return Decoding::outOfMemory;
+    }
+    try {
+        std::optional<DecodedMessage> decoded =
+            MessageDecoder::forMessage(collection(), current, cellWidth).decode();
+        if (!decoded) {
+            return Decoding::noMessage;
+        }
+        message = std::make_unique<DecodedMessage>(std::move(*decoded));
+        return Decoding::done;
+    } catch (const std::bad_alloc&) {
+        message.reset();
+        return Decoding::outOfMemory;
+    }
+}
+
 TPoint TBodyView::loadCurrent() {
-    collection().loadBodyLines(current, 0, size.y);
+    decodingFailed_ = false;
     const MessageInfo& info = collection().messageAt(current);
+    const Decoding decoding = raw_ ? Decoding::noMessage : decodeCurrent(decoded_);
+    if (decoding == Decoding::done) {
+        return {widthOf(decoded_->lines), static_cast<int>(decoded_->lines.size())};
+    }
+    if (decoding == Decoding::outOfMemory) {
+        decodingFailed_ = true;
+        return {static_cast<int>(outOfMemoryLine.size()), 1};
+    }
+    collection().loadBodyLines(current, 0, size.y);
     if (info.loadedBodyLines() == nullptr) {
         return {static_cast<int>(outOfMemoryLine.size()), 1};
     }
@@ -39,18 +88,30 @@ TPoint TBodyView::loadCurrent() {
 
 void TBodyView::release(MessageInfo& info) {
     info.releaseBodyLines();
+    decoded_.reset();
 }
 
 void TBodyView::draw() {
-    collection().loadBodyLines(current, delta.y, delta.y + size.y);
     const MessageInfo& info = collection().messageAt(current);
+    const bool decodedMode = decoded_ != nullptr || decodingFailed_;
+    std::int32_t count = info.bodyLineCount();
+    if (decodedMode) {
+        count = decoded_ ? static_cast<std::int32_t>(decoded_->lines.size()) : 1;
+    } else {
+        collection().loadBodyLines(current, delta.y, delta.y + size.y);
+    }
     const auto normal = static_cast<std::uint8_t>(getColor(1));
     const auto quoted = static_cast<std::uint8_t>(getColor(2));
     TDrawBuffer b;
     for (int row = 0; row < size.y; ++row) {
         const std::int32_t k = delta.y + row;
-        if (k < info.bodyLineCount()) {
-            const BodyLine* line = loadedBodyLine(info, k);
+        if (k < count) {
+            const BodyLine* line = nullptr;
+            if (decoded_) {
+                line = &decoded_->lines[static_cast<std::size_t>(k)];
+            } else if (!decodedMode) {
+                line = loadedBodyLine(info, k);
+            }
             const std::uint8_t color = line != nullptr && line->quoted ? quoted : normal;
             b.moveChar(0, ' ', color, size.x);
             const std::string_view text =
@@ -63,17 +124,51 @@ void TBodyView::draw() {
     }
 }
 
+const std::vector<BodyLine>* TBodyView::shownBody() const {
+    return decoded_ ? &decoded_->lines : nullptr;
+}
+
+const std::vector<BodyLine>* TBodyView::quotedBody(std::unique_ptr<DecodedMessage>& scratch) const {
+    if (decoded_) {
+        return &decoded_->lines;
+    }
+    return decodeCurrent(scratch) == Decoding::done ? &scratch->lines : nullptr;
+}
+
+void TBodyView::switchRaw() {
+    raw_ = !raw_;
+    if (auto* window = dynamic_cast<TMsgWindow*>(owner); window && window->headerStrip) {
+        window->headerStrip->raw = raw_;
+        window->headerStrip->drawView();
+    }
+    reload();
+}
+
+void TBodyView::showAttachments() {
+    std::unique_ptr<DecodedMessage> scratch;
+    const DecodedMessage* message = decoded_.get();
+    if (message == nullptr && decodeCurrent(scratch) == Decoding::done) {
+        message = scratch.get();
+    }
+    runAttachments(collection(), current,
+                   message != nullptr ? message->parts : std::vector<MessagePart>());
+}
+
 bool TBodyView::handleCommand(std::uint16_t command) {
     const MessageInfo& info = collection().messageAt(current);
+    std::unique_ptr<DecodedMessage> scratch;
     switch (command) {
     case cmReply:
-        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::replyTo));
+        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::replyTo),
+                       quotedBody(scratch));
         return true;
     case cmReplyToSender:
-        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::sender));
+        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::sender),
+                       quotedBody(scratch));
         return true;
     case cmReplyToAuthor:
-        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::author));
+        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::author),
+                       quotedBody(scratch));
         return true;
     case cmOverview:
         bringUpWindow(*this, wkMessage, wkOverview, sharedCollection(), current);
@@ -82,10 +177,16 @@ bool TBodyView::handleCommand(std::uint16_t command) {
         bringUpWindow(*this, wkMessage, wkHeader, sharedCollection(), current);
         return true;
     case cmSave:
-        saveMessage(collection(), current);
+        saveMessage(collection(), current, shownBody());
         return true;
     case cmSaveQuoted:
-        saveMessageQuoted(collection(), current);
+        saveMessageQuoted(collection(), current, quotedBody(scratch));
+        return true;
+    case cmRawMessage:
+        switchRaw();
+        return true;
+    case cmAttachments:
+        showAttachments();
         return true;
     default:
         return false;

@@ -14,6 +14,10 @@ constexpr std::uint16_t cmHeader = 206;
 constexpr std::uint16_t cmViewMessage = 207;
 constexpr std::uint16_t cmSave = 209;
 constexpr std::uint16_t cmSaveQuoted = 210;
+// The message window between a MIME message's decoded text and the file's own lines.
+constexpr std::uint16_t cmRawMessage = 211;
+// The parts of the message, to save one of them.
+constexpr std::uint16_t cmAttachments = 212;
 
 // Broadcasts among the windows of the open mailboxes.
 // A view moved to another message; infoPtr is a SelectionNotice.

@@ -33,6 +33,11 @@ void TMessageScroller::showMessage(std::int32_t i) {
     drawView();
 }
 
+void TMessageScroller::reload() {
+    mustReload_ = true;
+    showMessage(current);
+}
+
 void TMessageScroller::releaseAll() {
     for (std::int32_t k = 0; k < collection().messageCount(); ++k) {
         release(collection().messageAt(k));

@@ -35,6 +35,8 @@ protected:
     // Frees what the view loaded of every message: for the derived destructor, in which
     // release() is still the derived one.
     void releaseAll();
+    // Shows the current message again from its first line and column, loaded afresh.
+    void reload();
 
 private:
     // Moves to the message `by` places on, when there is one, and tells the other views.

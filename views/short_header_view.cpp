@@ -9,6 +9,7 @@ namespace {
 
 constexpr int valueColumn = 6;
 constexpr std::uint8_t stripColor = 4;
+constexpr std::string_view rawMark = "Raw";
 
 std::string positionRow(const MessageInfo& info, std::int32_t index, std::int32_t count) {
     std::string row;
@@ -63,6 +64,10 @@ void TShortHeaderView::draw() {
         // Cut in cells at the view's edge, never inside a character.
         if (y == 0) {
             b.moveStr(0, position, color, size.x);
+            if (raw && size.x >= static_cast<int>(rawMark.size())) {
+                b.moveStr(size.x - static_cast<int>(rawMark.size()), rawMark, color,
+                          static_cast<int>(rawMark.size()));
+            }
         } else if (y < rows && any) {
             const Row& row = labelled[y - 1];
             b.moveStr(0, row.label, color, size.x);

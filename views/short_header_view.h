@@ -17,4 +17,6 @@ public:
     void handleEvent(TEvent& event) override;
 
     std::int32_t current = 0;
+    // The message window shows the file's own lines: the first row ends with "Raw".
+    bool raw = false;
 };

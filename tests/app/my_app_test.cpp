@@ -55,7 +55,7 @@ TEST(MyAppTest, FileMenu) {
 
 TEST(MyAppTest, MessagesMenu) {
     MailApp m;
-    EXPECT_EQ(m.shot({kbAltM}, 7, 1, 28, 12), " ┌────────────────────────┐ \n"
+    EXPECT_EQ(m.shot({kbAltM}, 7, 1, 28, 15), " ┌────────────────────────┐ \n"
                                               " │ Reply            Alt-R │ \n"
                                               " │ Reply to Sender  Alt-S │ \n"
                                               " │ Reply to Author  Alt-A │ \n"
@@ -63,6 +63,9 @@ TEST(MyAppTest, MessagesMenu) {
                                               " │ Overview         Alt-O │ \n"
                                               " │ Header           Alt-H │ \n"
                                               " │ View message     Alt-V │ \n"
+                                              " ├────────────────────────┤ \n"
+                                              " │ Raw message     Ctrl-U │ \n"
+                                              " │ Attachments...         │ \n"
                                               " ├────────────────────────┤ \n"
                                               " │ Save                F2 │ \n"
                                               " │ Save qoted     Ctrl-F2 │ \n"
@@ -101,6 +104,7 @@ TEST(MyAppTest, MenuItemsIssueTheirCommands) {
         {kbAltM, 'v', kbAltV, cmViewMessage},
         {kbAltM, 'e', kbF2, cmSave},
         {kbAltM, 'q', kbCtrlF2, cmSaveQuoted},
+        {kbAltM, 'w', kbCtrlU, cmRawMessage},
         {kbAltW, 'r', kbCtrlF5, cmResize},
         {kbAltW, 'z', kbF5, cmZoom},
         {kbAltW, 'n', kbF6, cmNext},
@@ -119,6 +123,15 @@ TEST(MyAppTest, MenuItemsIssueTheirCommands) {
         EXPECT_EQ(m.app->commands, (std::vector<std::uint16_t>{c.command, c.command}))
             << "item " << c.letter << " of menu " << c.menu;
     }
+}
+
+TEST(MyAppTest, AttachmentsHasItsHotLetterAndNoKey) {
+    MailApp m;
+    m.app->swallowCommands = true;
+    m.run();
+    TView::enableCommands({cmAttachments});
+    m.keys({kbAltM, 'm'});
+    EXPECT_EQ(m.app->commands, (std::vector<std::uint16_t>{cmAttachments}));
 }
 
 TEST(MyAppTest, StatusLineKeys) {
