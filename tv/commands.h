@@ -37,4 +37,6 @@ constexpr std::uint16_t cmScrollBarClicked = 54;
 constexpr std::uint16_t cmSelectWindowNum = 55;
 constexpr std::uint16_t cmListItemSelected = 56;
 constexpr std::uint16_t cmScreenChanged = 57;
+// The terminal's suspend character was typed: the platform stops the program as a job.
+constexpr std::uint16_t cmSuspend = 58;
 constexpr std::uint16_t cmRecordHistory = 60;

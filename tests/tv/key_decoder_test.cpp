@@ -1,3 +1,4 @@
+#include "tv/commands.h"
 #include "tv/keys.h"
 #include "tv/platform/key_decoder.h"
 
@@ -217,6 +218,49 @@ std::vector<TEvent> drain(KeyDecoder& decoder, std::uint64_t now) {
     while (decoder.next(ev, now))
         events.push_back(ev);
     return events;
+}
+
+bool isSuspend(const TEvent& ev) {
+    return ev.what == evCommand && ev.message.command == cmSuspend;
+}
+
+// The terminal's suspend character, alone, is the request to stop; anywhere else it is what
+// it always was.
+TEST(KeyDecoder, TheSuspendByteAloneAsksToStop) {
+    struct Case {
+        const char* name;
+        int suspendByte;
+        std::string bytes;
+        std::vector<std::uint16_t> keys; // 0 for the stop request
+    };
+    const std::vector<Case> cases = {
+        {"Ctrl-Z as stty sets it", 0x1A, "\x1a", {0}},
+        {"between keys",
+         0x1A,
+         "a\x1a"
+         "b",
+         {'a', 0, 'b'}},
+        {"twice", 0x1A, "\x1a\x1a", {0, 0}},
+        {"after Esc it is Alt with Ctrl-Z", 0x1A, "\x1b\x1a", {kbCtrlZ}},
+        {"another suspend character", 0x19, "\x19\x1a", {0, kbCtrlZ}},
+        {"none set", -1, "\x1a", {kbCtrlZ}},
+        {"Esc cannot be one", 0x1B, "\x1b[A", {kbUp}},
+    };
+    for (const Case& c : cases) {
+        KeyDecoder decoder;
+        decoder.setSuspendByte(c.suspendByte);
+        decoder.feed(c.bytes, 0);
+        std::vector<TEvent> events = drain(decoder, 1000);
+        ASSERT_EQ(events.size(), c.keys.size()) << c.name;
+        for (std::size_t i = 0; i < events.size(); ++i) {
+            if (c.keys[i] == 0) {
+                EXPECT_TRUE(isSuspend(events[i])) << c.name << " event " << i;
+            } else {
+                EXPECT_EQ(events[i].what, evKeyDown) << c.name << " event " << i;
+                EXPECT_EQ(events[i].keyDown.keyCode, c.keys[i]) << c.name << " event " << i;
+            }
+        }
+    }
 }
 
 TEST(KeyDecoder, LoneEscWaitsFiftyMillisecondsThenArrives) {

@@ -260,4 +260,112 @@ TEST(CursesPlatform, DrawsReadsKeysFollowsResizeAndGivesTheTerminalBack) {
     EXPECT_NE(end.find("\033[?1006l"), std::string::npos) << "mouse reports switched off";
 }
 
+bool isCommand(const TEvent& ev, std::uint16_t command) {
+    return ev.what == evCommand && ev.message.command == command;
+}
+
+bool isKey(const TEvent& ev, std::uint16_t keyCode) {
+    return ev.what == evKeyDown && ev.keyDown.keyCode == keyCode;
+}
+
+// The child is a session leader: its process group is orphaned, so a stop would be discarded.
+// The suspend character then only draws the screen afresh; the screen is never left.
+TEST(CursesPlatform, SuspendCharacterInAnOrphanedGroupOnlyRedraws) {
+    PtyChild child("xterm-256color", TPoint{80, 25}, [] {
+        CursesPlatform platform;
+        writeText(platform, 0, 0, "READY");
+        platform.flush();
+        TEvent ev;
+        if (!platform.waitEvent(ev, 5000) || !isCommand(ev, cmScreenChanged))
+            return 10;
+        platform.flush();
+        writeText(platform, 0, 1, "AGAIN");
+        platform.flush();
+        if (!platform.waitEvent(ev, 5000) || !isKey(ev, 'x'))
+            return 11;
+        return 0;
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.waitFor("READY"));
+    child.readUntilQuiet();
+    child.takeOutput();
+    child.send("\x1a");
+    ASSERT_TRUE(child.waitFor("AGAIN"));
+    const std::string redraw = child.takeOutput();
+    EXPECT_NE(redraw.find("READY"), std::string::npos) << "the whole screen is sent again";
+    EXPECT_EQ(redraw.find("\033[?1049l"), std::string::npos) << "the screen is not left";
+    EXPECT_EQ(redraw.find("\033[?1006l"), std::string::npos) << "the mouse stays on";
+    child.send("x");
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
+// As a shell's job (its own process group, its parent the session's leader), the suspend
+// character stops the program with the console's modes given back, and a continue takes the
+// screen again and asks for a redraw.
+TEST(CursesPlatform, SuspendCharacterStopsTheJobAndTheContinueTakesTheScreenBack) {
+    PtyChild child("xterm-256color", TPoint{80, 25}, [] {
+        signal(SIGTTOU, SIG_IGN); // the leader takes the terminal back from the background
+        int go[2];
+        if (pipe(go) != 0)
+            return 20;
+        const pid_t job = fork();
+        if (job == 0) {
+            setpgid(0, 0);
+            char c = 0;
+            if (read(go[0], &c, 1) != 1) // until the job is in the foreground
+                _exit(30);
+            CursesPlatform platform;
+            writeText(platform, 0, 0, "READY");
+            platform.flush();
+            TEvent ev;
+            if (!platform.waitEvent(ev, 5000) || !isCommand(ev, cmScreenChanged))
+                _exit(31);
+            writeText(platform, 0, 1, "BACK");
+            platform.flush();
+            if (!platform.waitEvent(ev, 5000) || !isKey(ev, 'q'))
+                _exit(32);
+            _exit(0);
+        }
+        setpgid(job, job);
+        tcsetpgrp(STDIN_FILENO, job);
+        [[maybe_unused]] ssize_t n = write(go[1], "g", 1);
+        int status = 0;
+        if (waitpid(job, &status, WUNTRACED) != job || !WIFSTOPPED(status) ||
+            WSTOPSIG(status) != SIGTSTP)
+            return 21;
+        termios modes{};
+        tcgetattr(STDIN_FILENO, &modes);
+        if ((modes.c_lflag & (ECHO | ICANON | ISIG)) != (ECHO | ICANON | ISIG))
+            return 22;
+        // What the shell does: it takes the terminal, and gives it back with the continue.
+        tcsetpgrp(STDIN_FILENO, getpgrp());
+        n = write(STDOUT_FILENO, "STOPPED\n", 8);
+        char line[16];
+        if (read(STDIN_FILENO, line, sizeof line) <= 0)
+            return 23;
+        tcsetpgrp(STDIN_FILENO, job);
+        kill(-job, SIGCONT);
+        if (waitpid(job, &status, 0) != job)
+            return 24;
+        return exitCodeOf(status);
+    });
+    ASSERT_TRUE(child.started());
+    ASSERT_TRUE(child.waitFor("READY"));
+    child.readUntilQuiet();
+    child.takeOutput();
+    child.send("\x1a");
+    ASSERT_TRUE(child.waitFor("STOPPED"));
+    const std::string stop = child.takeOutput();
+    EXPECT_NE(stop.find("\033[?1006l"), std::string::npos) << "mouse reports switched off";
+    EXPECT_NE(stop.find("\033[?1049l"), std::string::npos) << "the normal screen again";
+    child.send("fg\n");
+    ASSERT_TRUE(child.waitFor("BACK"));
+    const std::string back = child.takeOutput();
+    EXPECT_NE(back.find("\033[?1049h"), std::string::npos) << "the program's screen again";
+    EXPECT_NE(back.find("\033[?1006h"), std::string::npos) << "mouse reports again";
+    EXPECT_NE(back.find("READY"), std::string::npos) << "the whole screen is sent again";
+    child.send("q");
+    EXPECT_EQ(child.exitCode(), 0);
+}
+
 } // namespace

@@ -10,6 +10,7 @@
 #include <array>
 #include <cerrno>
 #include <clocale>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -151,6 +152,8 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
     std::fflush(stdout);
     // Our handlers go in first, so that curses does not install its own.
     TerminalRescue::install(inputFd, outputFd, wakeWrite_);
+    // Read from the console's modes before curses makes the terminal raw.
+    decoder_.setSuspendByte(TerminalRescue::suspendByte());
     screen_ = newterm(nullptr, stdout, stdin);
     if (screen_ == nullptr) {
         TerminalRescue::uninstall();
@@ -347,8 +350,12 @@ bool CursesPlatform::waitEvent(TEvent& event, int timeoutMs) {
             return true;
         }
         std::uint64_t now = clockMs();
-        if (decoder_.next(event, now))
-            return true;
+        if (decoder_.next(event, now)) {
+            if (event.what != evCommand || event.message.command != cmSuspend)
+                return true;
+            stopAsJob();
+            continue;
+        }
         int left = -1;
         if (timeoutMs >= 0) {
             std::uint64_t spent = now - start;
@@ -425,6 +432,18 @@ void CursesPlatform::takeScreenBack() {
     curs_set(1);
     cursorShape_ = -1;
     updateSize();
+    repaintAll_ = true;
+    queueCommand(cmScreenChanged);
+}
+
+// The suspend character does what SIGTSTP from a cooked terminal would: the whole job stops,
+// and the handler gives the terminal back meanwhile and takes the screen again afterwards.
+// Where the system would discard the stop, the screen is only drawn afresh.
+void CursesPlatform::stopAsJob() {
+    if (TerminalRescue::stopTakesEffect()) {
+        kill(0, SIGTSTP);
+        return;
+    }
     repaintAll_ = true;
     queueCommand(cmScreenChanged);
 }

@@ -50,6 +50,7 @@ private:
     void setMouse(bool on);
     void waitForInput(int timeoutMs);
     void takeScreenBack();
+    void stopAsJob();
     void readInput();
 
     screen* screen_ = nullptr;

@@ -1,5 +1,6 @@
 #include "tv/platform/key_decoder.h"
 
+#include "tv/commands.h"
 #include "tv/keys.h"
 #include "tv/platform/utf8.h"
 
@@ -364,6 +365,12 @@ int KeyDecoder::waitLimitMs(std::uint64_t nowMs) const {
 
 KeyDecoder::Step KeyDecoder::parse(std::string_view in, bool timedOut, TEvent& ev) {
     auto first = static_cast<std::uint8_t>(in[0]);
+    if (first == suspendByte_) {
+        ev = TEvent{};
+        ev.what = evCommand;
+        ev.message.command = cmSuspend;
+        return {Outcome::Event, 1};
+    }
     if (first == 0x1B)
         return parseEscape(in, timedOut, ev);
     if (first < 0x20 || first == 0x7F) {

@@ -21,6 +21,12 @@ public:
     // character.
     explicit KeyDecoder(bool utf8Input = true);
 
+    // The byte that the terminal's modes name as the suspend character (Ctrl-Z as stty sets
+    // it; none when negative): typed alone it arrives as an evCommand with cmSuspend instead
+    // of a key, since a raw terminal no longer turns it into the stop signal itself. Esc
+    // cannot be one: it begins the sequences of other keys.
+    void setSuspendByte(int byte) { suspendByte_ = byte == 0x1B ? -1 : byte; }
+
     // Adds bytes that arrived at nowMs.
     void feed(std::string_view bytes, std::uint64_t nowMs);
     // Takes the next complete event. An incomplete sequence counts as complete once
@@ -57,6 +63,7 @@ private:
     std::size_t start_ = 0; // bytes of pending_ already decoded
     std::uint64_t lastInputMs_ = 0;
     bool utf8Input_;
+    int suspendByte_ = -1;
     // An over-long sequence was cut at the length limit; its rest is still to be dropped.
     bool skippingOverlong_ = false;
 

@@ -1,5 +1,6 @@
 #include "tv/platform/terminal_rescue.h"
 
+#include "tv/platform/process_group.h"
 #include "tv/platform/write_all.h"
 
 #include <algorithm>
@@ -230,6 +231,17 @@ void TerminalRescue::uninstall() {
     std::set_terminate(state.savedTerminate);
     state.wakeFd = -1;
     state.installed = false;
+}
+
+int TerminalRescue::suspendByte() {
+    if (!state.haveModes)
+        return -1;
+    const cc_t byte = state.consoleModes.c_cc[VSUSP];
+    return byte == _POSIX_VDISABLE ? -1 : byte;
+}
+
+bool TerminalRescue::stopTakesEffect() {
+    return state.installed && state.catchesStop && !ProcessGroup::orphaned();
 }
 
 void TerminalRescue::childStarted(int pid) {

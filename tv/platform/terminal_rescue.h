@@ -35,6 +35,13 @@ public:
     // Puts back the handlers that were there before install().
     static void uninstall();
 
+    // The console's suspend character (Ctrl-Z as stty sets it), from the modes kept by
+    // install(): what the raw screen no longer turns into SIGTSTP. Negative when there is none.
+    static int suspendByte();
+    // Whether a SIGTSTP now would stop the process and later give the screen back: stops are
+    // not ignored and the process group is not orphaned (there the system discards the stop).
+    static bool stopTakesEffect();
+
     // While a program that this process started runs in the foreground (the editor), SIGTERM
     // and SIGHUP end that program first: the signal is passed on to it, and this process
     // follows once it has been waited for (childEnded).
