@@ -1,9 +1,12 @@
 #include "app/my_app.h"
 
 #include "app/free.h"
+#include "app/help_text.h"
+#include "app/help_window.h"
 #include "app/message_commands.h"
 #include "app/my_status_line.h"
 #include "app/open_mailbox.h"
+#include "base/configuration_location.h"
 #include "compose/send_mail.h"
 #include "tv/desktop.h"
 #include "tv/keys.h"
@@ -74,6 +77,31 @@ TMenuBar* TMyApp::makeMenuBar(TRect r) {
 TStatusLine* TMyApp::makeStatusLine(TRect r) {
     r.a.y = r.b.y - 1;
     return std::make_unique<TMyStatusLine>(r).release();
+}
+
+void TMyApp::getEvent(TEvent& event) {
+    TApplication::getEvent(event);
+    if (event.what == evCommand && event.message.command == cmHelp) {
+        clearEvent(event);
+        showHelp();
+    }
+}
+
+void TMyApp::showHelp() {
+    if (helpShown_ || deskTop == nullptr || menuBar == nullptr) {
+        return;
+    }
+    // Also when the loop inside is left by an exception.
+    struct Shown {
+        bool& flag;
+        explicit Shown(bool& f) : flag(f) { flag = true; }
+        ~Shown() { flag = false; }
+    } shown(helpShown_);
+    const std::string configuration =
+        ConfigurationLocation::find(ProgramPath::split(executablePath())).file;
+    auto help = std::make_unique<THelpWindow>(THelpWindow::boundsOn(deskTop->getExtent()),
+                                              helpText(*menuBar->menu, configuration));
+    executeDialog(help.release(), nullptr);
 }
 
 void TMyApp::handleEvent(TEvent& event) {

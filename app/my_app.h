@@ -17,6 +17,8 @@ public:
     explicit TMyApp(std::unique_ptr<Platform> aPlatform);
     ~TMyApp() override;
 
+    // F1 (the help command) shows the help from any loop, a dialog's or a menu's too.
+    void getEvent(TEvent& event) override;
     void handleEvent(TEvent& event) override;
     void idle() override;
     void outOfMemory() override;
@@ -26,6 +28,11 @@ public:
 
     // Not owned: a subview of the application.
     TFree* freeView = nullptr;
+
+private:
+    void showHelp();
+
+    bool helpShown_ = false;
 };
 
 // The About box's text: the product, "compiled on" and the build date.

@@ -6,7 +6,8 @@ namespace {
 
 TStatusDef statusItems() {
     TStatusDef def(0, 0xFFFF);
-    def + TStatusItem("", kbF10, cmMenu) + TStatusItem("~Alt-F3~ Close", kbAltF3, cmClose);
+    def + TStatusItem("", kbF10, cmMenu) + TStatusItem("", kbF1, cmHelp) +
+        TStatusItem("~Alt-F3~ Close", kbAltF3, cmClose);
     return def;
 }
 

@@ -19,6 +19,16 @@ char hotLetter(std::string_view title) {
     return upper(static_cast<unsigned char>(title[mark + 1]));
 }
 
+std::string withoutHotMarks(std::string_view title) {
+    std::string text;
+    for (char c : title) {
+        if (c != '~') {
+            text += c;
+        }
+    }
+    return text;
+}
+
 bool picksHotLetter(const TEvent& event, char letter, const TGroup* owner) {
     if (letter == 0 || event.what != evKeyDown) {
         return false;

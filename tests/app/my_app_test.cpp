@@ -139,13 +139,17 @@ TEST(MyAppTest, StatusLineKeys) {
     m.run();
     const auto* items = TProgram::statusLine->items();
     ASSERT_NE(items, nullptr);
-    ASSERT_EQ(items->size(), 2u);
+    ASSERT_EQ(items->size(), 3u);
     EXPECT_EQ((*items)[0].text, "");
     EXPECT_EQ((*items)[0].keyCode, kbF10);
     EXPECT_EQ((*items)[0].command, cmMenu);
-    EXPECT_EQ((*items)[1].text, "~Alt-F3~ Close");
-    EXPECT_EQ((*items)[1].keyCode, kbAltF3);
-    EXPECT_EQ((*items)[1].command, cmClose);
+    // F1, the help, is a binding that shows nothing, so the line reads as it always did.
+    EXPECT_EQ((*items)[1].text, "");
+    EXPECT_EQ((*items)[1].keyCode, kbF1);
+    EXPECT_EQ((*items)[1].command, cmHelp);
+    EXPECT_EQ((*items)[2].text, "~Alt-F3~ Close");
+    EXPECT_EQ((*items)[2].keyCode, kbAltF3);
+    EXPECT_EQ((*items)[2].command, cmClose);
     // F10 opens the menu bar on its first menu.
     EXPECT_EQ(m.shot({kbF10, kbDown}, 1, 2, 31, 1), " │ Open mailbox           F3 │ ");
 }

@@ -2,6 +2,7 @@
 a temporary root (never installed), whose program runs its console phase there."""
 
 import os
+import re
 import shutil
 import subprocess
 import sys
@@ -60,6 +61,22 @@ class ManPageTest(Workspace):
                     b"EDITOR", b"EDITORPRE", b"EDITORPOST", b"ALIAS", b"distrib.x",
                     b"XDG_CONFIG_HOME", b"~/.config/wrenquill/wrenquill.CFG"):
             self.assertIn(key, text)
+
+
+    def test_the_page_and_the_readme_name_every_key_of_the_help(self):
+        # The help window's key table, as its source gives it: {"keys", "what they do"}.
+        with open(os.path.join(SOURCE, "app", "help_keys.cpp")) as f:
+            rows = re.findall(r'\{"([^"]+)", "[^"]*"\}', f.read())
+        key = re.compile(r"(F\d+|(Ctrl|Alt|Shift)-\w+|Up|Down|Left|Right|PgUp|PgDn|Home|End|"
+                         r"Enter|Esc|Tab|Space|Del|Backspace|Ins)$")
+        names = {name for row in rows for name in row.split(", ") if key.match(name)}
+        self.assertGreater(len(names), 25, rows)
+        for document in (os.path.join("doc", "wrenquill.1"), "README.md"):
+            with open(os.path.join(SOURCE, document)) as f:
+                text = f.read()
+            missing = [name for name in sorted(names)
+                       if not re.search(r"(?<![\w-])%s(?![\w-])" % re.escape(name), text)]
+            self.assertEqual(missing, [], document)
 
 
 class InstallTest(Workspace):
