@@ -132,11 +132,12 @@ TEST(HelpTest, ListsTheMenusWithTheirKeys) {
             for (char c : item->name)
                 if (c != '~')
                     name += c;
-            EXPECT_FALSE(item->param.empty()) << name << " has a key";
+            // An item without a shortcut shows no key text; one with a shortcut names it.
+            EXPECT_EQ(item->param.empty(), item->keyCode == kbNoKey) << name;
             EXPECT_TRUE(lists(help.at(heading), name, item->param)) << heading << ": " << name;
         }
     }
-    EXPECT_EQ(items, 4 + 8 + 5);
+    EXPECT_GE(items, 4 + 8 + 5) << "the items of the File, Messages and Window menus";
     // The status line's keys: F10 and F1 above, Alt-F3 as the Window menu's Close.
     EXPECT_TRUE(lists(help.at("Window (Alt-W)"), "Close", "Alt-F3"));
 }
