@@ -1,12 +1,16 @@
 // Prints a mailbox as the program reads it, one tab-separated line per message in the
-// collection's order; with -b N also message N's header and body lines. For debugging and
-// scripts: the format stays stable.
-//   mailbox-dump [-t YYYY-MM-DD] [-b N] FILE
+// collection's order; with -b N also message N's header and body lines. With -d the body
+// lines are those the message window shows in decoded mode: a MIME message's decoded text,
+// its attachment and note lines included. For debugging and scripts: the format stays stable.
+//   mailbox-dump [-d] [-t YYYY-MM-DD] [-b N] FILE
 
 #include "mailbox/body_blocks.h"
 #include "mailbox/message_date.h"
 #include "mailbox/messages_collection.h"
+#include "mime/message_decoder.h"
+#include "mime/mime_library.h"
 #include "tools/escaped_text.h"
+#include "tv/cell_text.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -49,7 +53,13 @@ void putMessage(std::int32_t index, const MessageInfo& m) {
     std::putchar('\n');
 }
 
-void putLines(TMessagesCollection& messages, std::int32_t index) {
+void putBodyLine(const BodyLine& line) {
+    std::printf("%d\t", line.quoted);
+    putEscaped(line.text);
+    std::putchar('\n');
+}
+
+void putHeaderLines(TMessagesCollection& messages, std::int32_t index) {
     MessageInfo& m = messages.messageAt(index);
     messages.loadHeaderLines(index);
     if (const HeaderLines* header = m.loadedHeaderLines()) {
@@ -60,6 +70,10 @@ void putLines(TMessagesCollection& messages, std::int32_t index) {
         }
     }
     m.releaseHeaderLines();
+}
+
+void putFileBodyLines(TMessagesCollection& messages, std::int32_t index) {
+    MessageInfo& m = messages.messageAt(index);
     for (BodyBlocks::Block block : BodyBlocks(m.bodyLineCount())) {
         messages.loadBodyLines(index, block.first, block.last);
         const std::vector<BodyLine>* body = m.loadedBodyLines();
@@ -71,13 +85,26 @@ void putLines(TMessagesCollection& messages, std::int32_t index) {
             if (k >= body->size()) {
                 break;
             }
-            const BodyLine& line = (*body)[k];
-            std::printf("%d\t", line.quoted);
-            putEscaped(line.text);
-            std::putchar('\n');
+            putBodyLine((*body)[k]);
         }
     }
     m.releaseBodyLines();
+}
+
+// The body lines as the message window shows them in decoded mode: a MIME message's decoded
+// text, and a message without MIME fields (or one the file no longer holds) by its own lines.
+void putDecodedBodyLines(TMessagesCollection& messages, std::int32_t index) {
+    if (messages.messageAt(index).mime()) {
+        std::optional<DecodedMessage> decoded =
+            MessageDecoder::forMessage(messages, index, cellWidth).decode();
+        if (decoded) {
+            for (const BodyLine& line : decoded->lines) {
+                putBodyLine(line);
+            }
+            return;
+        }
+    }
+    putFileBodyLines(messages, index);
 }
 
 bool parseDay(const char* text, MessageDate& date) {
@@ -111,7 +138,7 @@ void reportUnopened(const char* path) {
 }
 
 int usage() {
-    std::fputs("usage: mailbox-dump [-t YYYY-MM-DD] [-b N] FILE\n", stderr);
+    std::fputs("usage: mailbox-dump [-d] [-t YYYY-MM-DD] [-b N] FILE\n", stderr);
     return 2;
 }
 
@@ -120,9 +147,12 @@ int usage() {
 int main(int argc, char** argv) {
     const char* path = nullptr;
     long bodyIndex = -1;
+    bool decoded = false;
     for (int i = 1; i < argc; ++i) {
         std::string arg = argv[i];
-        if ((arg == "-t" || arg == "-b") && i + 1 < argc) {
+        if (arg == "-d") {
+            decoded = true;
+        } else if ((arg == "-t" || arg == "-b") && i + 1 < argc) {
             const char* value = argv[++i];
             if (arg == "-t") {
                 MessageDate today;
@@ -155,7 +185,13 @@ int main(int argc, char** argv) {
         putMessage(i, messages.messageAt(i));
     }
     if (bodyIndex >= 0 && bodyIndex < messages.messageCount()) {
-        putLines(messages, static_cast<std::int32_t>(bodyIndex));
+        const auto index = static_cast<std::int32_t>(bodyIndex);
+        putHeaderLines(messages, index);
+        if (decoded) {
+            putDecodedBodyLines(messages, index);
+        } else {
+            putFileBodyLines(messages, index);
+        }
     }
     return 0;
 }

@@ -9,7 +9,7 @@ cd "${1:-$(dirname "$0")/../..}" || exit 2
 declare -A allowed=(
     [base]="" [tv]="" [mailbox]="base" [mime]="base mailbox"
     [compose]="base mailbox mime tv" [views]="base mailbox mime tv compose"
-    [tools]="base mailbox mime" [app]="*" [bench]="*" [fuzz]="*" [tests]="*"
+    [tools]="base mailbox mime tv" [app]="*" [bench]="*" [fuzz]="*" [tests]="*"
 )
 failures=0
 

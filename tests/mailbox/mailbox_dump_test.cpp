@@ -148,4 +148,38 @@ TEST_F(MailboxDumpTest, EmptyFileIsAnEmptyMailbox) {
     EXPECT_EQ(result.err, "");
 }
 
+// A MIME message (a text part and an attachment) and one without MIME fields.
+const std::string mimeBody = "--b\nContent-Type: text/plain; charset=iso-8859-1\n"
+                             "Content-Transfer-Encoding: quoted-printable\n\n"
+                             "> caf=E9\n\tend\n--b\nContent-Type: image/png; name=dot.png\n"
+                             "Content-Transfer-Encoding: base64\n\niVBORw==\n--b--\n";
+const std::string twoMessages =
+    "From: a@x.org\nSubject: A\nMIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n"
+    "Content-Length: " +
+    std::to_string(mimeBody.size()) + "\n\n" + mimeBody +
+    "From: b@x.org\nSubject: B\nContent-Length: 7\n\ncaf=E9\n";
+
+TEST_F(MailboxDumpTest, DecodedBodyLinesAreThoseTheWindowShows) {
+    TempDir dir;
+    dir.write("mime.ELM", twoMessages);
+    ProgramResult result = dump({"-d", "-b", "0", dir.file("mime.ELM")});
+    EXPECT_EQ(result.exitCode, 0);
+    const std::size_t start = result.out.find("H\tContent-Length:");
+    ASSERT_NE(start, std::string::npos);
+    EXPECT_EQ(result.out.substr(start), "H\tContent-Length: " + std::to_string(mimeBody.size()) +
+                                            "\n"
+                                            "1\t> caf\\xc3\\xa9\n"
+                                            "0\t\\tend\n"
+                                            "0\t\n"
+                                            "0\t[2] image/png  dot.png  4 B\n");
+    // A message without MIME fields prints its own lines, as without -d.
+    ProgramResult plain = dump({"-d", "-b", "1", dir.file("mime.ELM")});
+    ProgramResult raw = dump({"-b", "1", dir.file("mime.ELM")});
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.out.substr(plain.out.find("H\t")), raw.out.substr(raw.out.find("H\t")));
+    EXPECT_NE(raw.out.find("0\tcaf=E9\n"), std::string::npos);
+    // Without -b, -d changes no body line (there are none).
+    EXPECT_EQ(dump({"-d", dir.file("mime.ELM")}).out.find("H\t"), std::string::npos);
+}
+
 } // namespace
