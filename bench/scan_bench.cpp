@@ -7,6 +7,7 @@
 // last line is "open/limit ratio: R" of the mailbox.
 //   scan-bench MAILBOX
 
+#include "bench/process_memory.h"
 #include "mailbox/messages_collection.h"
 #include "mailbox/scan_progress.h"
 #include "tools/mailbox_generator.h"
@@ -16,10 +17,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
-#include <malloc.h>
 #include <memory>
 #include <string>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
@@ -57,46 +56,6 @@ long long readAndCountLines(const char* path) {
     return lines;
 }
 
-long long heapInUse() {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-    struct mallinfo2 info = mallinfo2();
-    return static_cast<long long>(info.uordblks + info.hblkhd);
-#else
-    return 0;
-#endif
-}
-
-long long peakResidentBytes() {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return static_cast<long long>(usage.ru_maxrss) * 1024;
-}
-
-long long residentBytes() {
-    long long pages = 0;
-    long long resident = 0;
-    if (std::FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) {
-            resident = 0;
-        }
-        std::fclose(statm);
-    }
-    return resident * static_cast<long long>(::sysconf(_SC_PAGESIZE));
-}
-
-// Gives freed memory back and starts the peak afresh from what is resident now (Linux 4.0
-// on), so that one opening's peak can be told after another's. False when the peak cannot be
-// reset: then the figure is the growth over the earlier peak.
-bool startPeakAfresh() {
-    ::malloc_trim(0);
-    std::FILE* refs = std::fopen("/proc/self/clear_refs", "w");
-    if (refs == nullptr) {
-        return false;
-    }
-    bool done = std::fputs("5", refs) >= 0;
-    return std::fclose(refs) == 0 && done;
-}
-
 long long textBytes(const MessageInfo& m) {
     long long bytes = 0;
     for (std::size_t i = 0; i < headerTextCount; ++i) {
@@ -117,12 +76,12 @@ struct MemoryFigures {
 
 MemoryFigures measureMemory(const char* path, std::int32_t& count) {
     MemoryFigures figures;
-    long long peakBefore = startPeakAfresh() ? residentBytes() : peakResidentBytes();
-    long long heapBefore = heapInUse();
+    long long peakBefore = ProcessMemory::peakBase();
+    long long heapBefore = ProcessMemory::heapInUse();
     auto messages =
         std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow);
-    figures.retained = heapInUse() - heapBefore;
-    figures.peak = peakResidentBytes() - peakBefore;
+    figures.retained = ProcessMemory::heapInUse() - heapBefore;
+    figures.peak = ProcessMemory::peakResidentBytes() - peakBefore;
     count = messages->messageCount();
     for (std::int32_t i = 0; i < count; ++i) {
         figures.texts += textBytes(messages->messageAt(i));

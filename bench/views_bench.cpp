@@ -2,12 +2,17 @@
 // screen, and how many blocks of 50 lines each key loads from the mailbox file:
 // - Down, PgDn and Ctrl-Right in the message window on a message of 100,000 lines;
 // - Down and End in the overview of a mailbox of 1,000,000 messages, beside the same keys in
-//   one of 100 messages (the figures should not depend on the mailbox's size).
+//   one of 100 messages (the figures should not depend on the mailbox's size);
+// - MIME messages: showing one with 50 MiB of base64 attachments (time, and the memory it
+//   holds beyond its text), showing one of 100,000 quoted-printable lines, and Down and PgDn
+//   on its decoded text beside the same keys on a message of 100,000 lines of its own.
 // The mailboxes are written to a temporary directory and removed at the end.
 
 #include "app/my_app.h"
 #include "app/open_mailbox.h"
+#include "bench/process_memory.h"
 #include "mailbox/messages_collection.h"
+#include "mime/decoded_message.h"
 #include "tv/desktop.h"
 #include "tv/keys.h"
 #include "tv/platform/memory_platform.h"
@@ -80,6 +85,69 @@ void writeLongMessages(const std::string& path) {
                     }
                 });
     }
+}
+
+// Base64 lines of `bytes` pseudo-random bytes, 76 characters each.
+void appendBase64(std::string& out, std::size_t bytes, unsigned seed) {
+    static const char alphabet[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::size_t column = 0;
+    for (std::size_t i = 0; i < bytes / 3 * 4; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        out += alphabet[(seed >> 16) & 63];
+        if (++column == 76) {
+            out += '\n';
+            column = 0;
+        }
+    }
+    out += '\n';
+}
+
+constexpr std::size_t attachmentBytes = 25u << 20;
+constexpr int decodedLines = 100000;
+
+// In their order: two messages of a short text and two base64 attachments of 25 MiB each, a
+// message of 100,000 quoted-printable lines, and one of 100,000 lines without MIME fields.
+void writeMimeMessages(const std::string& path) {
+    MailboxWriter out(path);
+    const std::string mime = "MIME-Version: 1.0\n";
+    for (int m = 1; m <= 2; ++m) {
+        out.add("From: Sender <s@example.org>\nSubject: A big attachments " + std::to_string(m) +
+                    "\n" + mime + "Content-Type: multipart/mixed; boundary=XX\n",
+                [m](std::string& body) {
+                    body = "--XX\nContent-Type: text/plain; charset=utf-8\n\nThe reports, "
+                           "as promised.\nAnn\n";
+                    for (int a = 0; a < 2; ++a) {
+                        body += "--XX\nContent-Type: application/octet-stream; name=r" +
+                                std::to_string(a) + ".bin\nContent-Transfer-Encoding: base64\n\n";
+                        appendBase64(body, attachmentBytes, static_cast<unsigned>(m * 7 + a));
+                    }
+                    body += "--XX--\n";
+                });
+    }
+    out.add("From: Sender <s@example.org>\nSubject: B quoted-printable\n" + mime +
+                "Content-Type: text/plain; charset=iso-8859-1\n"
+                "Content-Transfer-Encoding: quoted-printable\n",
+            [](std::string& body) {
+                char line[128];
+                for (int i = 0; i < decodedLines; ++i) {
+                    const int n = std::snprintf(line, sizeof line,
+                                                "Line %06d of the long message, caf=E9 and =\n"
+                                                "cr=E8me =3D a few words to fill it.\n",
+                                                i);
+                    body.append(line, static_cast<std::size_t>(n));
+                }
+            });
+    out.add("From: Sender <s@example.org>\nSubject: C plain\n", [](std::string& body) {
+        char line[96];
+        for (int i = 0; i < decodedLines; ++i) {
+            const int n = std::snprintf(line, sizeof line,
+                                        "Line %06d of the long message, caf\xC3\xA9 and "
+                                        "cr\xC3\xA8me = a few words to fill it.\n",
+                                        i);
+            body.append(line, static_cast<std::size_t>(n));
+        }
+    });
 }
 
 // n short messages, in the order they sort in.
@@ -290,6 +358,68 @@ OverviewFigures measureOverview(const std::string& path) {
     return f;
 }
 
+struct DecodedFigures {
+    KeyFigures showAttachments;
+    KeyFigures showQuotedPrintable;
+    long long heldBeyondText = 0;
+    long long peakGrowth = 0;
+    long long textBytes = 0;
+    KeyFigures decodedDown;
+    KeyFigures decodedPageDown;
+    KeyFigures plainDown;
+    KeyFigures plainPageDown;
+};
+
+long long textBytesOf(const DecodedMessage& message) {
+    long long bytes = 0;
+    for (const BodyLine& line : message.lines) {
+        bytes += static_cast<long long>(line.text.size());
+    }
+    return bytes;
+}
+
+DecodedFigures measureDecoded(const std::string& path) {
+    Session s(path);
+    expect(s.mailbox().messageCount() == 4 && s.mailbox().messageAt(0).mime() &&
+               !s.mailbox().messageAt(3).mime(),
+           "the MIME mailbox's messages");
+    DecodedFigures f;
+    // Ctrl-Right and Ctrl-Left between the two messages with attachments: each key shows one.
+    const auto toFirst = [&s] { s.body().showMessage(0); };
+    f.showAttachments = measure(s, toFirst, {kbCtrlRight, kbCtrlLeft}, 3);
+    expect(s.body().current == 0 && s.body().decoded() != nullptr, "showing the attachments");
+    // The memory that showing one holds, beside a message of its own lines.
+    s.body().showMessage(3);
+    const long long peakBefore = ProcessMemory::peakBase();
+    const long long heapBefore = ProcessMemory::heapInUse();
+    s.body().showMessage(0);
+    f.peakGrowth = ProcessMemory::peakResidentBytes() - peakBefore;
+    f.textBytes = textBytesOf(*s.body().decoded());
+    f.heldBeyondText = ProcessMemory::heapInUse() - heapBefore - f.textBytes;
+    // The quoted-printable message, shown from the message before it.
+    const auto toSecond = [&s] { s.body().showMessage(1); };
+    f.showQuotedPrintable = measure(s, toSecond, {kbCtrlRight, kbCtrlLeft}, 3);
+    const auto toQuoted = [&s] {
+        s.body().showMessage(2);
+        s.push(kbCtrlPgUp);
+    };
+    const auto toPlain = [&s] {
+        s.body().showMessage(3);
+        s.push(kbCtrlPgUp);
+    };
+    f.decodedDown = measure(s, toQuoted, {kbDown}, 20000);
+    expect(s.body().delta.y == 20000 && s.body().decoded() != nullptr, "decoded Down");
+    f.decodedPageDown = measure(s, toQuoted, {kbPgDn}, 5000);
+    f.plainDown = measure(s, toPlain, {kbDown}, 20000);
+    expect(s.body().delta.y == 20000 && s.body().decoded() == nullptr, "plain Down");
+    f.plainPageDown = measure(s, toPlain, {kbPgDn}, 5000);
+    return f;
+}
+
+void reportShow(const char* what, const KeyFigures& f) {
+    std::printf("%-44s %8.2f ms CPU per message shown\n", what, f.microseconds / 1000);
+}
+
 } // namespace
 
 int main() {
@@ -304,7 +434,9 @@ int main() {
     const std::string longPath = (dir / "LONG.ELM").string();
     const std::string smallPath = (dir / "SMALL.ELM").string();
     const std::string hugePath = (dir / "HUGE.ELM").string();
+    const std::string mimePath = (dir / "MIME.ELM").string();
     writeLongMessages(longPath);
+    writeMimeMessages(mimePath);
     writeManyMessages(smallPath, 100);
     writeManyMessages(hugePath, 1000000);
     std::printf("screen 80x25, best of %d runs; a block is 50 lines\n", runs);
@@ -339,6 +471,20 @@ int main() {
     std::printf("1,000,000/100 ratio: Down %.2f, End %.2f\n",
                 huge.down.microseconds / small.down.microseconds,
                 huge.end.microseconds / small.end.microseconds);
+    const DecodedFigures decoded = measureDecoded(mimePath);
+    std::printf("MIME messages: 50 MiB of base64 attachments, 100,000 quoted-printable lines\n");
+    reportShow("show the message with 50 MiB of attachments", decoded.showAttachments);
+    std::printf("%-44s %8.2f MB beyond its text of %lld bytes (peak growth %.2f MB)\n",
+                "memory held while it is shown", decoded.heldBeyondText / 1048576.0,
+                decoded.textBytes, decoded.peakGrowth / 1048576.0);
+    reportShow("show the 100,000 quoted-printable lines", decoded.showQuotedPrintable);
+    report("decoded 100,000 lines: Down", decoded.decodedDown);
+    report("decoded 100,000 lines: PgDn", decoded.decodedPageDown);
+    report("own 100,000 lines: Down", decoded.plainDown);
+    report("own 100,000 lines: PgDn", decoded.plainPageDown);
+    std::printf("decoded/own ratio: Down %.2f, PgDn %.2f\n",
+                decoded.decodedDown.microseconds / decoded.plainDown.microseconds,
+                decoded.decodedPageDown.microseconds / decoded.plainPageDown.microseconds);
     std::filesystem::remove_all(dir, error);
     return 0;
 }
