@@ -14,5 +14,7 @@ public:
     // reset: then the figure is the growth over the earlier peak.
     static bool startPeakAfresh();
     // The peak to measure from: what is resident now when the peak could start afresh.
-    static long long peakBase() { return startPeakAfresh() ? residentBytes() : peakResidentBytes(); }
+    static long long peakBase() {
+        return startPeakAfresh() ? residentBytes() : peakResidentBytes();
+    }
 };

@@ -22,6 +22,7 @@
 #include "views/msg_window.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -359,8 +360,8 @@ OverviewFigures measureOverview(const std::string& path) {
 }
 
 struct DecodedFigures {
-    KeyFigures showAttachments;
-    KeyFigures showQuotedPrintable;
+    double showAttachments = 0; // ms, the best of the runs
+    double showQuotedPrintable = 0;
     long long heldBeyondText = 0;
     long long peakGrowth = 0;
     long long textBytes = 0;
@@ -378,15 +379,29 @@ long long textBytesOf(const DecodedMessage& message) {
     return bytes;
 }
 
+// The wall-clock milliseconds of showing message `to` after message `from`, the best of the
+// runs: decoding it from the file and drawing it.
+double showMilliseconds(Session& s, std::int32_t from, std::int32_t to) {
+    double best = 0;
+    for (int r = 0; r < runs; ++r) {
+        s.body().showMessage(from);
+        const auto start = std::chrono::steady_clock::now();
+        s.body().showMessage(to);
+        const double ms =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                .count();
+        best = r == 0 ? ms : std::min(best, ms);
+    }
+    return best;
+}
+
 DecodedFigures measureDecoded(const std::string& path) {
     Session s(path);
     expect(s.mailbox().messageCount() == 4 && s.mailbox().messageAt(0).mime() &&
                !s.mailbox().messageAt(3).mime(),
            "the MIME mailbox's messages");
     DecodedFigures f;
-    // Ctrl-Right and Ctrl-Left between the two messages with attachments: each key shows one.
-    const auto toFirst = [&s] { s.body().showMessage(0); };
-    f.showAttachments = measure(s, toFirst, {kbCtrlRight, kbCtrlLeft}, 3);
+    f.showAttachments = showMilliseconds(s, 1, 0);
     expect(s.body().current == 0 && s.body().decoded() != nullptr, "showing the attachments");
     // The memory that showing one holds, beside a message of its own lines.
     s.body().showMessage(3);
@@ -396,9 +411,7 @@ DecodedFigures measureDecoded(const std::string& path) {
     f.peakGrowth = ProcessMemory::peakResidentBytes() - peakBefore;
     f.textBytes = textBytesOf(*s.body().decoded());
     f.heldBeyondText = ProcessMemory::heapInUse() - heapBefore - f.textBytes;
-    // The quoted-printable message, shown from the message before it.
-    const auto toSecond = [&s] { s.body().showMessage(1); };
-    f.showQuotedPrintable = measure(s, toSecond, {kbCtrlRight, kbCtrlLeft}, 3);
+    f.showQuotedPrintable = showMilliseconds(s, 3, 2);
     const auto toQuoted = [&s] {
         s.body().showMessage(2);
         s.push(kbCtrlPgUp);
@@ -416,8 +429,8 @@ DecodedFigures measureDecoded(const std::string& path) {
     return f;
 }
 
-void reportShow(const char* what, const KeyFigures& f) {
-    std::printf("%-44s %8.2f ms CPU per message shown\n", what, f.microseconds / 1000);
+void reportShow(const char* what, double milliseconds) {
+    std::printf("%-44s %8.2f ms to show it (wall clock)\n", what, milliseconds);
 }
 
 } // namespace
