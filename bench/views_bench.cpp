@@ -69,6 +69,15 @@ private:
     std::string body_;
 };
 
+// `count` lines of the format, each with its number.
+void appendNumberedLines(std::string& body, int count, const char* format) {
+    char line[128];
+    for (int i = 0; i < count; ++i) {
+        const int n = std::snprintf(line, sizeof line, format, i);
+        body.append(line, static_cast<std::size_t>(n));
+    }
+}
+
 // Two messages of 100,000 lines each.
 void writeLongMessages(const std::string& path) {
     MailboxWriter out(path);
@@ -76,14 +85,9 @@ void writeLongMessages(const std::string& path) {
         out.add("From: Writer " + std::to_string(m) + " <w" + std::to_string(m) +
                     "@example.org>\nSubject: A long message\n",
                 [](std::string& body) {
-                    char line[96];
-                    for (int i = 0; i < 100000; ++i) {
-                        const int n = std::snprintf(line, sizeof line,
-                                                    "Line %06d of the long message, "
-                                                    "with a few words to fill it.\n",
-                                                    i);
-                        body.append(line, static_cast<std::size_t>(n));
-                    }
+                    appendNumberedLines(body, 100000,
+                                        "Line %06d of the long message, with a few words to "
+                                        "fill it.\n");
                 });
     }
 }
@@ -130,24 +134,14 @@ void writeMimeMessages(const std::string& path) {
                 "Content-Type: text/plain; charset=iso-8859-1\n"
                 "Content-Transfer-Encoding: quoted-printable\n",
             [](std::string& body) {
-                char line[128];
-                for (int i = 0; i < decodedLines; ++i) {
-                    const int n = std::snprintf(line, sizeof line,
-                                                "Line %06d of the long message, caf=E9 and =\n"
-                                                "cr=E8me =3D a few words to fill it.\n",
-                                                i);
-                    body.append(line, static_cast<std::size_t>(n));
-                }
+                appendNumberedLines(body, decodedLines,
+                                    "Line %06d of the long message, caf=E9 and =\n"
+                                    "cr=E8me =3D a few words to fill it.\n");
             });
     out.add("From: Sender <s@example.org>\nSubject: C plain\n", [](std::string& body) {
-        char line[96];
-        for (int i = 0; i < decodedLines; ++i) {
-            const int n = std::snprintf(line, sizeof line,
-                                        "Line %06d of the long message, caf\xC3\xA9 and "
-                                        "cr\xC3\xA8me = a few words to fill it.\n",
-                                        i);
-            body.append(line, static_cast<std::size_t>(n));
-        }
+        appendNumberedLines(body, decodedLines,
+                            "Line %06d of the long message, caf\xC3\xA9 and cr\xC3\xA8me = a few "
+                            "words to fill it.\n");
     });
 }
 
