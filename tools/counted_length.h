@@ -24,3 +24,21 @@ inline std::int64_t countedLength(std::string_view line) {
 
 // The number of pieces the reader delivers for the same line.
 std::int64_t pieceCount(std::string_view line);
+
+// The same count for a line that comes in parts, as a line larger than any buffer does: the
+// parts in order, then counted() is countedLength of the whole.
+class CountedLine {
+public:
+    void add(std::string_view part);
+    std::int64_t counted() const;
+    // Characters so far.
+    std::int64_t length() const { return length_; }
+    // The last character so far; 0 when there is none.
+    char last() const { return last_; }
+
+private:
+    std::int64_t length_ = 0;
+    // Full pieces whose last character is a carriage return: they count no byte for it.
+    std::int64_t returnEndedPieces_ = 0;
+    char last_ = 0;
+};

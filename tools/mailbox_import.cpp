@@ -105,7 +105,7 @@ int MailboxImport::openInput(const std::string& path) {
 }
 
 void MailboxImport::importMbox(const std::string& path, int fd) {
-    MboxReader reader(fd);
+    MboxReader reader(fd, options_.readWindow);
     bool textBeforeEnvelope = false;
     bool lineStart = true;
     // Text before the first envelope line, taken a line (or a window) at a time so that the
@@ -135,9 +135,7 @@ void MailboxImport::importMbox(const std::string& path, int fd) {
                 break;
         }
         const std::int64_t start = reader.position();
-        const MessageConverter::Result result = mboxConverter_.convert(reader, output_);
-        report(result, path, start);
-        reader.consume(result.length);
+        report(mboxConverter_.convert(reader, output_), path, start);
     }
     if (reader.readError() != 0) {
         skip(path, reader.position(),
@@ -148,16 +146,17 @@ void MailboxImport::importMbox(const std::string& path, int fd) {
 }
 
 void MailboxImport::importMessageFile(const std::string& path, int fd) {
-    // All of it first: a file that cannot be read to its end is skipped whole.
-    MboxReader reader(fd);
-    while (reader.readMore()) {
-    }
+    MboxReader reader(fd, options_.readWindow);
+    const std::int64_t mark = output_.size();
+    const MessageConverter::Result result = fileConverter_.convert(reader, output_);
+    // A file that cannot be read to its end is skipped whole.
     if (reader.readError() != 0) {
-        skip(path, static_cast<std::int64_t>(reader.text().size()),
+        output_.cutBack(mark);
+        skip(path, reader.position() + static_cast<std::int64_t>(reader.text().size()),
              std::string("cannot read: ") + std::strerror(reader.readError()));
         return;
     }
-    report(fileConverter_.convert(reader, output_), path, 0);
+    report(result, path, 0);
     output_.flush();
 }
 
@@ -185,8 +184,11 @@ void MailboxImport::report(const MessageConverter::Result& result, const std::st
         ++written_;
         return;
     }
+    // The read error is told with the rest of the input.
+    if (result.fault == MessageConverter::Fault::readFailed)
+        return;
     skip(path, messageStart + static_cast<std::int64_t>(result.faultOffset),
-         MessageConverter::describe(result.fault));
+         MessageConverter::describe(result.fault, options_.readWindow));
 }
 
 void MailboxImport::skip(const std::string& problem) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tools/mailbox_output.h"
+#include "tools/mbox_reader.h"
 #include "tools/message_converter.h"
 
 #include <cstdint>
@@ -17,6 +18,9 @@ struct ImportOptions {
     // mbox files, single-message files (".eml"), Maildirs and folders of .eml files.
     std::vector<std::string> inputs;
     std::string output;
+    // The bytes read at a time; a message larger than this is read twice. Tests make it
+    // small.
+    std::size_t readWindow = MboxReader::defaultCapacity;
 };
 
 // One run of wrenquill-import: every message of the inputs, in their order, into one mailbox

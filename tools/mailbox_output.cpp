@@ -102,6 +102,7 @@ void MailboxOutput::refer(std::string_view bytes) {
 void MailboxOutput::queue(const char* data, std::size_t size) {
     if (size == 0)
         return;
+    queued_ += static_cast<std::int64_t>(size);
     // Pieces that follow each other in memory go out as one.
     if (!pending_.empty()) {
         iovec& last = pending_.back();
@@ -165,6 +166,17 @@ void MailboxOutput::discard() {
     else if (::ftruncate(fd_, originalSize_) != 0)
         writeError_ = errno;
     close();
+}
+
+void MailboxOutput::cutBack(std::int64_t size) {
+    flush();
+    if (writeError_ != 0)
+        return;
+    if (::ftruncate(fd_, size) != 0) {
+        writeError_ = errno;
+        return;
+    }
+    queued_ = size - originalSize_;
 }
 
 bool MailboxOutput::isFile(dev_t device, ino_t inode) const {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,11 @@ public:
     bool finish(std::string& error);
     // Undoes the run before finish(): nothing of it stays in the file.
     void discard();
+    // The file's size once everything taken so far is written.
+    std::int64_t size() const { return originalSize_ + queued_; }
+    // Writes what is pending and cuts the file back to an earlier size(): a message that
+    // turned out bad after parts of it were written leaves nothing.
+    void cutBack(std::int64_t size);
 
     // To tell an input that is this very file.
     bool isFile(dev_t device, ino_t inode) const;
@@ -55,5 +61,6 @@ private:
     int writeError_ = 0;
     std::unique_ptr<char[]> buffer_;
     std::size_t buffered_ = 0;
+    std::int64_t queued_ = 0; // bytes taken since open(), written or not
     std::vector<iovec> pending_;
 };

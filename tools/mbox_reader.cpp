@@ -1,18 +1,13 @@
 #include "tools/mbox_reader.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <unistd.h>
 
-namespace {
-
-constexpr std::size_t initialCapacity = 8u << 20;
-
-} // namespace
-
-MboxReader::MboxReader(int descriptor)
-    : fd_(descriptor), capacity_(initialCapacity),
-      buffer_(std::make_unique_for_overwrite<char[]>(initialCapacity)) {}
+MboxReader::MboxReader(int descriptor, std::size_t capacity)
+    : fd_(descriptor), capacity_(std::clamp(capacity, minimumCapacity, maximumCapacity)),
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity_)) {}
 
 bool MboxReader::readMore() {
     if (endOfFile_)
@@ -23,12 +18,8 @@ bool MboxReader::readMore() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (end_ == capacity_) {
-        auto larger = std::make_unique_for_overwrite<char[]>(capacity_ * 2);
-        std::memcpy(larger.get(), buffer_.get(), end_);
-        buffer_ = std::move(larger);
-        capacity_ *= 2;
-    }
+    if (end_ == capacity_)
+        return false;
     for (;;) {
         const ssize_t got = ::read(fd_, buffer_.get() + end_, capacity_ - end_);
         if (got > 0) {
@@ -42,4 +33,14 @@ bool MboxReader::readMore() {
         endOfFile_ = true;
         return false;
     }
+}
+
+bool MboxReader::rewind(std::int64_t position) {
+    if (readError_ != 0 || ::lseek(fd_, position, SEEK_SET) != position)
+        return false;
+    begin_ = 0;
+    end_ = 0;
+    fileOffset_ = position;
+    endOfFile_ = false;
+    return true;
 }

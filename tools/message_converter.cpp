@@ -4,9 +4,9 @@
 #include "mailbox/line_end_search.h"
 #include "mailbox/line_reader.h"
 #include "tools/ascii_case.h"
-#include "tools/counted_length.h"
 #include "tools/mailbox_output.h"
 #include "tools/mbox_reader.h"
+#include "tools/message_window.h"
 
 #include <algorithm>
 #include <bit>
@@ -16,6 +16,7 @@ namespace {
 
 constexpr std::size_t pieceLimit = LineReader::pieceLimit;
 constexpr std::string_view envelopeStart = "From ";
+constexpr std::size_t npos = std::string_view::npos;
 
 bool isBlank(char c) {
     return c == ' ' || c == '\t';
@@ -66,69 +67,20 @@ std::string_view returnOf(std::string_view line) {
     return !line.empty() && line.back() == '\r' ? "\r" : "";
 }
 
+std::string sizeText(std::size_t bytes) {
+    return bytes % (1u << 20) == 0 ? std::to_string(bytes >> 20) + " MiB"
+                                   : std::to_string(bytes) + " bytes";
+}
+
 } // namespace
-
-// The window's lines, read as far as needed. Reading more may move the window: only offsets
-// are kept across it, and output is flushed first.
-class MessageConverter::Lines {
-public:
-    Lines(MboxReader& window, MailboxOutput& output)
-        : window_(window), output_(output), text_(window.text()) {}
-
-    std::string_view text() const { return text_; }
-
-    // The line that begins at at: false when the text ends there; otherwise stop is the
-    // line's end, before its line feed if it has one.
-    bool line(std::size_t at, std::size_t& stop, bool& lineFeed) {
-        std::size_t from = at;
-        for (;;) {
-            if (from < text_.size()) {
-                const void* found = std::memchr(text_.data() + from, '\n', text_.size() - from);
-                if (found != nullptr) {
-                    stop = static_cast<std::size_t>(static_cast<const char*>(found) - text_.data());
-                    lineFeed = true;
-                    return true;
-                }
-                from = text_.size();
-            }
-            if (!more()) {
-                stop = text_.size();
-                lineFeed = false;
-                return at < text_.size();
-            }
-        }
-    }
-
-    bool envelopeAt(std::size_t at) {
-        while (text_.size() - std::min(at, text_.size()) < envelopeStart.size()) {
-            if (!more())
-                return false;
-        }
-        return text_[at] == 'F' && text_.compare(at, envelopeStart.size(), envelopeStart) == 0;
-    }
-
-private:
-    bool more() {
-        if (exhausted_)
-            return false;
-        output_.flush();
-        exhausted_ = !window_.readMore();
-        text_ = window_.text();
-        return !exhausted_;
-    }
-
-    MboxReader& window_;
-    MailboxOutput& output_;
-    std::string_view text_;
-    bool exhausted_ = false;
-};
 
 MessageConverter::MessageConverter(Quoting quoting, bool inMbox)
     : quoting_(quoting), inMbox_(inMbox) {}
 
-const char* MessageConverter::describe(Fault fault) {
+std::string MessageConverter::describe(Fault fault, std::size_t window) {
     switch (fault) {
     case Fault::none:
+    case Fault::readFailed:
         break;
     case Fault::noHeader:
         return "the message has no header";
@@ -138,61 +90,113 @@ const char* MessageConverter::describe(Fault fault) {
         return "no empty line after the header";
     case Fault::unreadableHeader:
         return "a header line that the reader would cut, with no place to fold it";
+    case Fault::headerTooLarge:
+        return "a header larger than " + sizeText(window);
+    case Fault::changed:
+        return "the message changed while it was read";
     }
     return "";
 }
 
-std::string_view MessageConverter::unquoted(std::string_view line) const {
-    if (quoting_ == Quoting::none || line.empty() || line[0] != '>')
-        return line;
-    std::size_t marks = 1;
-    if (quoting_ == Quoting::mboxrd) {
-        while (marks < line.size() && line[marks] == '>')
-            ++marks;
-    }
-    return line.substr(marks).substr(0, envelopeStart.size()) == envelopeStart ? line.substr(1)
-                                                                               : line;
-}
-
-MessageConverter::Result MessageConverter::convert(MboxReader& window, MailboxOutput& output) {
-    Lines lines(window, output);
+MessageConverter::Result MessageConverter::convert(MboxReader& reader, MailboxOutput& output) {
+    const std::int64_t start = reader.position();
+    MessageWindow window(reader, output, 0);
+    pass_ = Pass::holding;
+    output_ = &output;
+    pieces_.clear();
+    tail_ = {};
     std::size_t at = 0;
-    std::size_t stop = 0;
-    bool lineFeed = false;
-    if (lines.envelopeAt(0) && lines.line(0, stop, lineFeed))
-        at = lineFeed ? stop + 1 : stop;
-    Result result = takeHeader(lines, at);
+    inHeader_ = true;
+    Result result = takeHeader(window, at);
+    inHeader_ = false;
     if (result.fault != Fault::none) {
-        // The rest of the message goes with it.
-        while (!(inMbox_ && lines.envelopeAt(at)) && lines.line(at, stop, lineFeed))
-            at = lineFeed ? stop + 1 : stop;
-        result.length = at;
+        // The rest of the message goes with it; its first line at least, which may be the
+        // envelope line of a header too large.
+        pass_ = Pass::counting;
+        startBody(at);
+        if (at == 0 && holdsByte(window, 0))
+            at = takeLine(window, 0);
+        takeBody(window, at);
+        window.finish(messageEnd_);
         return result;
     }
-    result.contentLength = takeBody(lines, at);
-    result.length = messageEnd_;
+    result.contentLength = takeBody(window, at);
     header_ += "Content-Length: ";
     header_ += std::to_string(result.contentLength);
     header_ += lineEnd_;
     header_ += emptyLine_;
+    if (pass_ != Pass::holding)
+        return writeSecondPass(reader, output, start, result);
     output.copy(header_);
-    writeBody(lines.text(), output);
+    writeHeld(window, output);
+    window.finish(messageEnd_);
     return result;
 }
 
-MessageConverter::Result MessageConverter::takeHeader(Lines& lines, std::size_t& at) {
+// The first pass has counted the body and let go of it: the header now, then the body read
+// again from the file and written as it comes. What the second pass finds must be what the
+// first one counted, or the reader would lose its way in the file.
+MessageConverter::Result MessageConverter::writeSecondPass(MboxReader& reader,
+                                                           MailboxOutput& output,
+                                                           std::int64_t start, Result result) {
+    const std::size_t bodyStart = bodyStart_;
+    const std::size_t messageEnd = messageEnd_;
+    if (!reader.rewind(start + static_cast<std::int64_t>(bodyStart))) {
+        result.fault = Fault::readFailed;
+        return result;
+    }
+    const std::int64_t mark = output.size();
+    output.copy(header_);
+    MessageWindow window(reader, output, bodyStart);
+    pass_ = Pass::writing;
+    const std::int64_t counted = takeBody(window, bodyStart);
+    window.finish(messageEnd_);
+    if (reader.readError() != 0 || counted != result.contentLength || messageEnd_ != messageEnd) {
+        output.cutBack(mark);
+        result.fault = reader.readError() != 0 ? Fault::readFailed : Fault::changed;
+    }
+    return result;
+}
+
+MessageConverter::LineState MessageConverter::headerLine(MessageWindow& window, std::size_t at,
+                                                         std::size_t& stop, bool& lineFeed) {
+    for (;;) {
+        stop = window.lineFeedFrom(at);
+        if (stop != npos) {
+            lineFeed = true;
+            return LineState::line;
+        }
+        if (!window.more(window.begin())) {
+            if (!window.atEnd())
+                return LineState::tooLong;
+            stop = window.end();
+            lineFeed = false;
+            return at < stop ? LineState::line : LineState::end;
+        }
+    }
+}
+
+MessageConverter::Result MessageConverter::takeHeader(MessageWindow& window, std::size_t& at) {
     header_.clear();
     droppingField_ = false;
     Result result;
-    bool first = true;
     std::size_t stop = 0;
     bool lineFeed = false;
-    for (;;) {
-        if ((inMbox_ && lines.envelopeAt(at)) || !lines.line(at, stop, lineFeed)) {
+    LineState state = LineState::line;
+    if (fromAt(window, 0, 0)) {
+        state = headerLine(window, 0, stop, lineFeed);
+        at = lineFeed ? stop + 1 : stop;
+    }
+    bool first = true;
+    while (state != LineState::tooLong) {
+        if ((inMbox_ && fromAt(window, at, 0)) ||
+            (state = headerLine(window, at, stop, lineFeed)) != LineState::line) {
+            if (state == LineState::tooLong)
+                break;
             result.fault = first ? Fault::noHeader : Fault::noEmptyLine;
             return result;
         }
-        const std::string_view raw = lines.text().substr(at, stop - at);
+        const std::string_view raw = window.view(at, stop);
         const std::string_view line = unquoted(raw);
         if (first)
             lineEnd_ = returnOf(raw).empty() ? "\n" : "\r\n";
@@ -218,6 +222,10 @@ MessageConverter::Result MessageConverter::takeHeader(Lines& lines, std::size_t&
         first = false;
         at = stop + 1;
     }
+    // A window full of header: the message is skipped from its start.
+    result.fault = Fault::headerTooLarge;
+    at = 0;
+    return result;
 }
 
 MessageConverter::Fault MessageConverter::takeHeaderLine(std::string_view line, bool first) {
@@ -267,90 +275,222 @@ bool MessageConverter::foldHeaderLine(std::string_view line) {
     return false;
 }
 
-std::int64_t MessageConverter::takeLine(std::string_view text, std::size_t at, std::size_t stop) {
-    std::string_view line = text.substr(at, stop - at);
-    if (quoting_ != Quoting::none && !line.empty() && line[0] == '>') {
-        const std::string_view plain = unquoted(line);
-        if (plain.size() != line.size()) {
-            unquotedLines_.push_back(at);
-            line = plain;
-        }
+std::string_view MessageConverter::unquoted(std::string_view line) const {
+    if (quoting_ == Quoting::none || line.empty() || line[0] != '>')
+        return line;
+    std::size_t marks = 1;
+    if (quoting_ == Quoting::mboxrd) {
+        while (marks < line.size() && line[marks] == '>')
+            ++marks;
     }
-    lastLine_ = at;
-    lastLineEmpty_ = line.empty() || line == "\r";
-    // A last line without a line end gets one, so it counts like the others.
-    return countedLength(line);
+    return line.substr(marks).substr(0, envelopeStart.size()) == envelopeStart ? line.substr(1)
+                                                                               : line;
 }
 
-std::size_t MessageConverter::takeGroups(std::string_view text, std::size_t at, std::int64_t& total,
-                                         bool& ended) {
-    // Line feeds 64 bytes at a time; the lines that need more than a count (long ones, quoted
-    // ones) go the general way.
-    const char* const base = text.data();
-    const std::size_t size = text.size();
-    for (std::size_t group = at; group + 64 <= size; group += 64) {
-        for (std::uint64_t bits = lineFeedBits(base + group); bits != 0; bits &= bits - 1) {
-            const std::size_t stop = group + static_cast<std::size_t>(std::countr_zero(bits));
-            const std::size_t length = stop - at;
-            if (length >= pieceLimit || (length > 0 && base[at] == '>')) {
-                total += takeLine(text, at, stop);
-            } else {
-                const bool endsInReturn = length > 0 && base[stop - 1] == '\r';
-                total += static_cast<std::int64_t>(length) + (endsInReturn ? 0 : 1);
-                lastLine_ = at;
-                lastLineEmpty_ = length == 0 || (length == 1 && endsInReturn);
-            }
-            at = stop + 1;
-            if (at + envelopeStart.size() > size)
-                return at; // the general way reads more first
-            if (inMbox_ && base[at] == 'F' && text.compare(at, 5, envelopeStart) == 0) {
-                ended = true;
-                return at;
-            }
-        }
-    }
-    return at;
-}
-
-std::int64_t MessageConverter::takeBody(Lines& lines, std::size_t at) {
-    unquotedLines_.clear();
+void MessageConverter::startBody(std::size_t at) {
+    total_ = 0;
     bodyStart_ = at;
-    std::int64_t total = 0;
+    emitted_ = at;
     lastLine_ = at;
     lastLineEmpty_ = false;
-    std::size_t stop = 0;
-    bool lineFeed = false;
-    bool ended = false;
+    lastLineFeed_ = true;
+    lastReturn_ = false;
+}
+
+std::int64_t MessageConverter::takeBody(MessageWindow& window, std::size_t at) {
+    startBody(at);
     for (;;) {
-        if (!(inMbox_ && lines.envelopeAt(at)))
-            at = takeGroups(lines.text(), at, total, ended);
-        if (ended || (inMbox_ && lines.envelopeAt(at)) || !lines.line(at, stop, lineFeed))
+        bool ended = false;
+        if (!(inMbox_ && fromAt(window, at, safePoint(at))))
+            at = takeGroups(window, at, ended);
+        if (ended || (inMbox_ && fromAt(window, at, safePoint(at))) || !holdsByte(window, at))
             break;
-        total += takeLine(lines.text(), at, stop);
-        at = lineFeed ? stop + 1 : stop;
+        at = takeLine(window, at);
     }
     messageEnd_ = at;
     bodyEnd_ = at;
     if (inMbox_ && lastLineEmpty_) {
         bodyEnd_ = lastLine_;
-        total -= 1;
+        total_ -= 1;
     }
-    // An empty body is written as one empty line.
-    return bodyEnd_ == bodyStart_ ? 1 : total;
+    emit(window, bodyEnd_);
+    // An empty body is written as one empty line; a last line without a line end gets one.
+    if (bodyEnd_ == bodyStart_) {
+        emit(lineEnd_);
+        return 1;
+    }
+    if (bodyEnd_ == messageEnd_ && !lastLineFeed_)
+        emit(lastReturn_ ? "\n" : lineEnd_);
+    return total_;
 }
 
-void MessageConverter::writeBody(std::string_view text, MailboxOutput& output) const {
-    if (bodyEnd_ == bodyStart_) {
-        output.refer(lineEnd_);
+std::size_t MessageConverter::takeGroups(MessageWindow& window, std::size_t at, bool& ended) {
+    // Line feeds 64 bytes at a time; the lines that need more than a count (long ones, quoted
+    // ones) go the general way.
+    const std::string_view text = window.from(at);
+    const char* const base = text.data();
+    const std::size_t size = text.size();
+    std::int64_t total = 0;
+    std::size_t line = 0;
+    for (std::size_t group = 0; group + 64 <= size; group += 64) {
+        for (std::uint64_t bits = lineFeedBits(base + group); bits != 0; bits &= bits - 1) {
+            const std::size_t stop = group + static_cast<std::size_t>(std::countr_zero(bits));
+            const std::size_t length = stop - line;
+            if (length >= pieceLimit || (length > 0 && base[line] == '>')) {
+                total += takeWholeLine(window, at + line, at + stop);
+            } else {
+                const bool endsInReturn = length > 0 && base[stop - 1] == '\r';
+                total += static_cast<std::int64_t>(length) + (endsInReturn ? 0 : 1);
+                lastLine_ = at + line;
+                lastLineEmpty_ = length == 0 || (length == 1 && endsInReturn);
+            }
+            lastLineFeed_ = true;
+            line = stop + 1;
+            if (line + envelopeStart.size() > size)
+                goto done; // the general way reads more first
+            if (inMbox_ && base[line] == 'F' && text.compare(line, 5, envelopeStart) == 0) {
+                ended = true;
+                goto done;
+            }
+        }
+    }
+done:
+    total_ += total;
+    return at + line;
+}
+
+std::int64_t MessageConverter::takeWholeLine(MessageWindow& window, std::size_t at,
+                                             std::size_t stop) {
+    std::string_view line = window.view(at, stop);
+    if (quoting_ != Quoting::none && line[0] == '>') {
+        const std::string_view plain = unquoted(line);
+        if (plain.size() != line.size()) {
+            emit(window, at);
+            emitted_ = at + 1; // past the '>' that the quoting added
+            line = plain;
+        }
+    }
+    lastLine_ = at;
+    lastLineEmpty_ = false;
+    return countedLength(line);
+}
+
+std::size_t MessageConverter::takeLine(MessageWindow& window, std::size_t at) {
+    line_ = CountedLine();
+    counted_ = at;
+    inLine_ = true;
+    std::size_t position = at;
+    if (quoting_ != Quoting::none && window[at] == '>') {
+        const std::size_t marksEnd =
+            quoting_ == Quoting::mboxrd ? endOfMarks(window, at + 1) : at + 1;
+        // The quoting added one mark: the last one goes, which leaves the same text as the
+        // first would.
+        if (fromAt(window, marksEnd, marksEnd - 1)) {
+            count(window, marksEnd - 1);
+            emit(window, marksEnd - 1);
+            counted_ = marksEnd;
+            emitted_ = marksEnd;
+        }
+        position = marksEnd;
+    }
+    bool lineFeed = false;
+    for (;;) {
+        const std::size_t stop = window.lineFeedFrom(position);
+        if (stop != npos) {
+            position = stop;
+            lineFeed = true;
+            break;
+        }
+        const std::size_t end = window.end();
+        // A line of one byte so far may still turn out empty, and be left out at the end.
+        if (!readOn(window, end - at <= 1 ? at : end)) {
+            position = window.end();
+            break;
+        }
+        position = end;
+    }
+    count(window, position);
+    inLine_ = false;
+    lastLine_ = at;
+    lastLineEmpty_ = line_.length() == 0 || (line_.length() == 1 && line_.last() == '\r');
+    lastLineFeed_ = lineFeed;
+    lastReturn_ = line_.last() == '\r';
+    total_ += line_.counted();
+    return lineFeed ? position + 1 : position;
+}
+
+// The run of '>' that begins at at, read on as far as it goes: every mark but the last is
+// counted and handed on, since which mark the quoting added is only known at the run's end.
+std::size_t MessageConverter::endOfMarks(MessageWindow& window, std::size_t at) {
+    for (;;) {
+        while (at < window.end() && window[at] == '>')
+            ++at;
+        if (at < window.end() || window.atEnd() || !readOn(window, at - 1))
+            return at;
+    }
+}
+
+bool MessageConverter::fromAt(MessageWindow& window, std::size_t at, std::size_t keepFrom) {
+    while (window.end() - at < envelopeStart.size()) {
+        if (!readOn(window, keepFrom))
+            return false;
+    }
+    return window[at] == 'F' && window.view(at, at + envelopeStart.size()) == envelopeStart;
+}
+
+bool MessageConverter::holdsByte(MessageWindow& window, std::size_t at) {
+    while (window.end() <= at) {
+        if (!readOn(window, safePoint(at)))
+            return false;
+    }
+    return true;
+}
+
+std::size_t MessageConverter::safePoint(std::size_t at) const {
+    return inMbox_ && lastLineEmpty_ && at != bodyStart_ ? lastLine_ : at;
+}
+
+bool MessageConverter::readOn(MessageWindow& window, std::size_t keepFrom) {
+    if (pass_ == Pass::holding) {
+        if (window.more(window.begin()))
+            return true;
+        // The header must fit; a body that does not is counted first and written after.
+        if (window.atEnd() || inHeader_)
+            return false;
+        pass_ = Pass::counting;
+        pieces_.clear();
+    }
+    count(window, keepFrom);
+    emit(window, keepFrom);
+    return window.more(keepFrom);
+}
+
+void MessageConverter::count(MessageWindow& window, std::size_t to) {
+    if (inLine_ && to > counted_) {
+        line_.add(window.view(counted_, to));
+        counted_ = to;
+    }
+}
+
+void MessageConverter::emit(MessageWindow& window, std::size_t to) {
+    if (to <= emitted_)
         return;
-    }
-    std::size_t from = bodyStart_;
-    for (const std::size_t quoted : unquotedLines_) {
-        output.refer(text.substr(from, quoted - from));
-        from = quoted + 1; // past the '>' that the quoting added
-    }
-    output.refer(text.substr(from, bodyEnd_ - from));
-    const char last = text[bodyEnd_ - 1];
-    if (last != '\n')
-        output.refer(last == '\r' ? "\n" : lineEnd_);
+    if (pass_ == Pass::holding)
+        pieces_.emplace_back(static_cast<std::uint32_t>(emitted_), static_cast<std::uint32_t>(to));
+    else if (pass_ == Pass::writing)
+        output_->refer(window.view(emitted_, to));
+    emitted_ = to;
+}
+
+void MessageConverter::emit(std::string_view constant) {
+    if (pass_ == Pass::holding)
+        tail_ = constant;
+    else if (pass_ == Pass::writing)
+        output_->refer(constant);
+}
+
+void MessageConverter::writeHeld(MessageWindow& window, MailboxOutput& output) const {
+    for (const auto& [from, to] : pieces_)
+        output.refer(window.view(from, to));
+    output.refer(tail_);
 }

@@ -95,6 +95,35 @@ TEST(ImportFaultTest, NothingReadableWritesNothingAndEndsWithTwo) {
     EXPECT_FALSE(dir.exists("out.ELM"));
 }
 
+// The header must fit into the read window; the message is skipped whole and the next one
+// is still found, also when the envelope line alone is larger.
+TEST(ImportFaultTest, AHeaderLargerThanTheWindowIsSkipped) {
+    struct LargeHeader {
+        std::string bad;
+        std::size_t window;
+        std::string size;
+    };
+    std::string manyLines;
+    while (manyLines.size() <= MboxReader::defaultCapacity)
+        manyLines += "X-Line: " + letters(90) + "\n";
+    const LargeHeader cases[] = {
+        {"From a\nSubject: x\nX-Long: " + letters(300) + "\n\nbody\n\n", 256, "256 bytes"},
+        {"From " + letters(400) + "\nSubject: x\n\nbody\n\n", 256, "256 bytes"},
+        {"From a\nSubject: x\n" + manyLines + "\nbody\n\n", MboxReader::defaultCapacity, "8 MiB"},
+    };
+    for (const LargeHeader& c : cases) {
+        SCOPED_TRACE(c.size);
+        TempDir dir;
+        dir.write("in.mbox", good + c.bad + good);
+        const ImportRun run = runImport(dir, {"in.mbox"}, "out.ELM", false, false, c.window);
+        EXPECT_EQ(run.err, "wrenquill-import: " + dir.file("in.mbox") + ": byte " +
+                               std::to_string(good.size()) + ": a header larger than " + c.size +
+                               "; skipped\n");
+        EXPECT_EQ(run.status, 1);
+        EXPECT_EQ(dir.read("out.ELM"), goodOutput + goodOutput);
+    }
+}
+
 // Names come from the user's files: what they print must not steer the terminal or turn the
 // line around.
 TEST(ImportFaultTest, ControlBytesInNamesAreNotSentToTheTerminal) {

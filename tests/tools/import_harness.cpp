@@ -5,13 +5,14 @@
 #include <sstream>
 
 ImportRun runImport(const TempDir& dir, const std::vector<std::string>& inputs,
-                    const std::string& output, bool mboxrd, bool append) {
+                    const std::string& output, bool mboxrd, bool append, std::size_t readWindow) {
     ImportOptions options;
     for (const std::string& input : inputs)
         options.inputs.push_back(dir.file(input));
     options.output = dir.file(output);
     options.mboxrd = mboxrd;
     options.append = append;
+    options.readWindow = readWindow;
     std::ostringstream out;
     std::ostringstream err;
     MailboxImport import(options, out, err);

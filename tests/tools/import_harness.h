@@ -1,6 +1,7 @@
 #pragma once
 
 #include "tests/support/temp_dir.h"
+#include "tools/mbox_reader.h"
 
 #include <string>
 #include <vector>
@@ -13,7 +14,8 @@ struct ImportRun {
 
 // Runs an import in this process, with paths relative to dir.
 ImportRun runImport(const TempDir& dir, const std::vector<std::string>& inputs,
-                    const std::string& output, bool mboxrd = false, bool append = false);
+                    const std::string& output, bool mboxrd = false, bool append = false,
+                    std::size_t readWindow = MboxReader::defaultCapacity);
 
 // A line of n characters: the letters a to z over and over.
 std::string letters(std::size_t n);
