@@ -170,6 +170,10 @@ unsigned yearCodeOf(std::int64_t year) {
     return static_cast<unsigned>(reduced);
 }
 
+int yearOf(const MessageDate& date) {
+    return firstCodedYear + date.yearCode;
+}
+
 MessageDate parseDate(std::string_view text) {
     MessageDate d;
     int days[13];

@@ -22,6 +22,11 @@ bool operator==(const MessageDate& a, const MessageDate& b);
 // The year code of a calendar year (the year plus 56, modulo 256).
 unsigned yearCodeOf(std::int64_t year);
 
+// The codes stand for the 256 years from firstCodedYear (code 0) on, the span in which their
+// order is that of the years: the year of a date's code, as the overview shows it.
+constexpr int firstCodedYear = 1992;
+int yearOf(const MessageDate& date);
+
 // Reads the text after the colon of a "Date:" or "Expires:" line (weekday, comma, day, month
 // name, year, h:m:s, numeric zone) and brings it to universal time. Never fails, never reads
 // past the text.

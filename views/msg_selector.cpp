@@ -37,7 +37,7 @@ void TMsgSelector::getText(char* dest, int item, std::size_t capacity) {
         copyItemText(dest, {}, capacity);
         return;
     }
-    copyItemText(dest, overviewLine(collection().messageAt(item)), capacity);
+    copyItemText(dest, overviewLine(collection().messageAt(item), size.x), capacity);
 }
 
 void TMsgSelector::bringUp(WindowKind kind) {

@@ -146,6 +146,23 @@ TEST(YearCodeTest, WrapsEvery256Years) {
     EXPECT_EQ(yearCodeOf(-57), 255u);
 }
 
+TEST(YearCodeTest, ACodeStandsForAYearFrom1992To2247) {
+    struct Case {
+        const char* text;
+        int year;
+    };
+    for (const Case& c : {Case{"Mon, 12 Jun 1995 10:00:00 +0000", 1995},
+                          Case{"Sat, 1 Jan 2000 10:00:00 +0000", 2000},
+                          Case{"Sun, 31 Dec 2247 10:00:00 +0000", 2247},
+                          // The year after leaves the span and comes back to its start.
+                          Case{"Mon, 1 Jan 2248 10:00:00 +0000", 1992},
+                          // Two-digit years: 94 is 2094; 1994 written whole is 3894 (code 110).
+                          Case{"Fri, 1 Jul 94 10:00:00 +0000", 2094},
+                          Case{"Fri, 1 Jul 1994 10:00:00 +0000", 2102}}) {
+        EXPECT_EQ(yearOf(parseDate(c.text)), c.year) << c.text;
+    }
+}
+
 TEST(TodayEndTest, HookReplacesTheValueMadeAtStart) {
     MessageDate before = todayEnd();
     EXPECT_EQ(before.hour, 25u);

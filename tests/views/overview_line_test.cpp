@@ -1,6 +1,7 @@
 // The overview's line for one message.
 
 #include "mailbox/message_arena.h"
+#include "mailbox/message_date.h"
 #include "mailbox/message_info.h"
 #include "tv/cell_text.h"
 #include "views/overview_line.h"
@@ -17,8 +18,12 @@ namespace {
 MessageArena arena;
 
 MessageInfo message(std::optional<std::string> sender, std::optional<std::string> from,
-                    std::optional<std::string> subject, bool urgent = false, bool expired = false) {
+                    std::optional<std::string> subject, bool urgent = false, bool expired = false,
+                    const char* date = nullptr) {
     HeaderValues values;
+    if (date != nullptr) {
+        values.setDate(parseDate(date));
+    }
     if (sender) {
         values.setText(HeaderText::sender, *sender);
     }
@@ -111,6 +116,54 @@ TEST(OverviewLineTest, ControlBytesShowAsGlyphs) {
     EXPECT_EQ(shown.find('\x07'), std::string::npos);
     EXPECT_EQ(shown, std::string("  ") + bar + "a←[2Jb  " + bar + "•" + std::string(19, ' ') + bar +
                          "←]0;title•" + std::string(40, ' '));
+}
+
+TEST(OverviewLineTest, AWiderListGivesTheSubjectTheRestAndFromAHundredCellsADate) {
+    const std::string subject(200, 's');
+    const MessageInfo info =
+        message("ann@x.org", "Ann", subject, false, false, "Mon, 12 Jun 1995 10:00:00 +0000");
+    const std::string fixed =
+        std::string("  ") + bar + "ann@x.or" + bar + "Ann" + std::string(17, ' ') + bar;
+    struct Case {
+        int listWidth;
+        std::string line;
+    };
+    for (const Case& c : {
+             // Up to 84 cells the classic line, which the list cuts at its edge.
+             Case{40, fixed + std::string(50, 's')},
+             Case{84, fixed + std::string(50, 's')},
+             // Wider: the list shows width - 1 cells, the subject all after the fixed 33.
+             Case{85, fixed + std::string(51, 's')},
+             Case{99, fixed + std::string(65, 's')},
+             // From 100 on: a line and 11 cells of date at the right end.
+             Case{100, fixed + std::string(54, 's') + bar + "12 Jun 1995"},
+             Case{130, fixed + std::string(84, 's') + bar + "12 Jun 1995"},
+         }) {
+        const std::string line = overviewLine(info, c.listWidth);
+        EXPECT_EQ(line, c.line) << c.listWidth;
+        if (c.listWidth > 84) {
+            EXPECT_EQ(cellWidth(line), c.listWidth - 1) << c.listWidth;
+        }
+    }
+}
+
+TEST(OverviewLineTest, TheDateColumn) {
+    struct Case {
+        const char* date;
+        std::string shown;
+    };
+    for (const Case& c : {
+             Case{"Tue, 5 Mar 2024 23:30:00 -0100", "06 Mar 2024"}, // in universal time
+             Case{"Sun, 31 Dec 2023 08:00:00 +0000", "31 Dec 2023"},
+             Case{"Mon, 12 Foo 1995 10:00:00 +0000", std::string(11, ' ')}, // month 0
+             Case{"Mon, Jun 1995 10:00:00 +0000", std::string(11, ' ')},    // day 0
+         }) {
+        const std::string line = overviewLine(message("a", "b", "c", false, false, c.date), 100);
+        EXPECT_EQ(line.substr(line.size() - 11), c.shown) << c.date;
+    }
+    // A message without a "Date:" line.
+    const std::string line = overviewLine(message("a", "b", "c"), 100);
+    EXPECT_EQ(line.substr(line.size() - 14), bar + std::string(11, ' '));
 }
 
 } // namespace

@@ -30,6 +30,21 @@ TEST(OverviewWindowTest, OneLinePerMessage) {
     EXPECT_EQ(listRow(o.m, 3), std::string(78, ' '));
 }
 
+TEST(OverviewWindowTest, OnAWideScreenTheSubjectTakesTheRestAndADateEndsTheLine) {
+    // 130 columns: the list is 128 wide and shows 127 cells after its blank first column:
+    // 33 fixed, 82 of subject, the line and 11 of date.
+    OpenedMailbox o(threeMessages(), 130, 25);
+    const std::string fixedAnn = " PE│ann@x.or│Ann Smith <ann@x.org│";
+    EXPECT_EQ(o.m.screen->rowText(2, 1, 128),
+              fixedAnn + "Alpha" + std::string(77, ' ') + "│03 Jan 2005");
+    EXPECT_EQ(o.m.screen->rowText(3, 1, 128), "   │        │                    │" +
+                                                  std::string(82, ' ') + "│" +
+                                                  std::string(11, ' '));
+    // 90 columns: 87 cells, 54 of them for the subject, and no date.
+    OpenedMailbox narrow(threeMessages(), 90, 25);
+    EXPECT_EQ(narrow.m.screen->rowText(2, 1, 88), fixedAnn + "Alpha" + std::string(49, ' '));
+}
+
 TEST(OverviewWindowTest, TheDialogColours) {
     OpenedMailbox o;
     // The message window is in front: the list is inactive, its focus in the selected colour.
