@@ -7,8 +7,8 @@ cd "${1:-$(dirname "$0")/../..}" || exit 2
 # What each folder may use besides itself; "*" is anything. A folder that does not exist yet
 # is simply not looked at.
 declare -A allowed=(
-    [base]="" [tv]="" [mailbox]="base" [mime]="base mailbox"
-    [compose]="base mailbox mime tv" [views]="base mailbox mime tv compose"
+    [base]="" [tv]="" [mailbox]="base" [mime]="base mailbox" [search]="base mailbox mime"
+    [compose]="base mailbox mime tv" [views]="base mailbox mime search tv compose"
     [tools]="base mailbox mime tv" [app]="*" [bench]="*" [fuzz]="*" [tests]="*"
 )
 failures=0
