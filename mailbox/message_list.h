@@ -21,6 +21,8 @@ public:
     // The record at an index of the order (in file order until setOrder); index below size().
     MessageInfo& at(std::int32_t index) { return stored(ordered(index)); }
     const MessageInfo& at(std::int32_t index) const { return stored(ordered(index)); }
+    // The position in file order of the record at an index of the order.
+    std::uint32_t positionOf(std::int32_t index) const { return ordered(index); }
     // The record at a position in file order, whatever the order.
     MessageInfo& inFileOrder(std::uint32_t position) { return stored(position); }
     const MessageInfo& inFileOrder(std::uint32_t position) const { return stored(position); }
