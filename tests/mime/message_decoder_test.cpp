@@ -159,6 +159,31 @@ TEST_F(DecodedFixtureTest, AnAlternativeShowsItsPlainPartElseItsHtmlPart) {
               "[1] text/enriched  4 B\n[2] image/png  2 B\n");
 }
 
+TEST_F(DecodedFixtureTest, TextPast64MiBIsCutAndTheRestOfTheMessageIsStillListed) {
+    // 65 MiB of text in lines of 1,023 characters, then an attachment.
+    std::string message = "MIME-Version: 1.0\nContent-Type: multipart/mixed; boundary=b\n\n"
+                          "--b\nContent-Type: text/plain\n\n";
+    const std::string line = std::string(1023, 'x') + "\n";
+    const int lines = 65 * 1024;
+    message.reserve(message.size() + line.size() * lines + 200);
+    for (int i = 0; i < lines; ++i) {
+        message += line;
+    }
+    message += "--b\nContent-Type: image/png\nContent-Transfer-Encoding: base64\n\nAAAA\n--b--\n";
+    TempMailbox file(message);
+    MessageFile open(file.path());
+    std::optional<DecodedMessage> decoded = open.decoder().decode();
+    ASSERT_TRUE(decoded.has_value());
+    // 64 MiB hold 65,536 lines of 1,024 bytes with their line ends; the note ends the text.
+    ASSERT_EQ(decoded->lines.size(), 64u * 1024 + 1);
+    EXPECT_EQ(decoded->lines.back().text, "[Text cut at 64 MiB]");
+    EXPECT_EQ(decoded->lines[64 * 1024 - 1].text, std::string(1023, 'x'));
+    ASSERT_EQ(decoded->parts.size(), 2u);
+    // The whole part, without its last line end (the boundary's).
+    EXPECT_EQ(decoded->parts[0].size, static_cast<std::int64_t>(line.size()) * lines - 1);
+    EXPECT_EQ(decoded->parts[1].size, 3);
+}
+
 TEST_F(DecodedFixtureTest, ATopLevelPartThatIsNoTextIsOneLine) {
     EXPECT_EQ(decodedLines("MIME-Version: 1.0\nContent-Type: application/pdf; name=\"a.pdf\"\n"
                            "Content-Transfer-Encoding: base64\n\nJVBERi0=\n"),
