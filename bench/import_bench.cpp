@@ -1,13 +1,15 @@
 // Times wrenquill-import on a generated mbox of about 1 GiB and 10,000 messages against
 // `cp --reflink=never` of the same file, and checks that every imported message opens in the
 // reader with all its body lines. The files live in a temporary folder outside the
-// repository (under $TMPDIR, or the folder given) and are removed afterwards. The last line is
-// "import/cp ratio: R"; the aim is R < 2.
+// repository (under $TMPDIR, or the folder given) and are removed afterwards. It prints the
+// best, median and worst of the rounds, then "import worst/cp median: R" (the aim is R <= 2:
+// no round is slow) and last "import/cp ratio: R" of the best rounds (the aim is R < 2).
 //   import-bench [FOLDER]
 
 #include "mailbox/messages_collection.h"
 #include "tools/mailbox_generator.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -59,6 +61,25 @@ double timed(const std::vector<std::string>& arguments, const std::string& copy,
     const int status = run(arguments);
     const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
     return status == 0 ? seconds : -1;
+}
+
+struct Rounds {
+    double best;
+    double median;
+    double worst;
+};
+
+Rounds summary(std::vector<double> seconds) {
+    std::sort(seconds.begin(), seconds.end());
+    const std::size_t middle = seconds.size() / 2;
+    const double median =
+        seconds.size() % 2 == 1 ? seconds[middle] : (seconds[middle - 1] + seconds[middle]) / 2;
+    return {seconds.front(), median, seconds.back()};
+}
+
+void printRounds(const char* name, const Rounds& rounds) {
+    std::printf("%s: best %.3f s, median %.3f s, worst %.3f s\n", name, rounds.best, rounds.median,
+                rounds.worst);
 }
 
 // An mbox from the generator's messages: an envelope line where a message has none, and the
@@ -139,13 +160,13 @@ int main(int argc, char** argv) {
         ::stat(mbox.c_str(), &info);
         std::printf("mbox: %ld messages, %.1f MiB\n", totals.messages,
                     static_cast<double>(info.st_size) / (1 << 20));
-        double bestCopy = 1e9;
-        double bestImport = 1e9;
+        std::vector<double> copies;
+        std::vector<double> imports;
         bool failed = false;
-        // Rounds from the page cache, the two in turn, each round in the other order: the
-        // first pages a machine hands out after boot can cost more (the kernel initializes
-        // them then), and it should not matter which program gets them. The best of each
-        // counts.
+        // Rounds from the page cache, the two in turn, each round in the other order: pages
+        // that a machine hands out for the first time, or again after giving them back to
+        // its host, can cost more, and it should not matter which program gets them. The
+        // best, the median and the worst of each are printed.
         for (int round = 0; round < rounds && !failed; ++round) {
             const auto copy = [&] {
                 return timed({"cp", "--reflink=never", mbox, copyFile}, copyFile, output);
@@ -164,8 +185,8 @@ int main(int argc, char** argv) {
             }
             failed = copied < 0 || imported < 0;
             std::printf("round %d: cp %.3f s, import %.3f s\n", round + 1, copied, imported);
-            bestCopy = copied < bestCopy ? copied : bestCopy;
-            bestImport = imported < bestImport ? imported : bestImport;
+            copies.push_back(copied);
+            imports.push_back(imported);
         }
         // Once more, for the reader: a round that ended with cp removed the output.
         failed = failed || timed({WQ_IMPORT_PROGRAM, mbox, output}, copyFile, output) < 0;
@@ -181,7 +202,12 @@ int main(int argc, char** argv) {
         } else {
             std::printf("read back: %d messages, %lld body lines, every one opens\n", messages,
                         lines);
-            std::printf("import/cp ratio: %.2f\n", bestImport / bestCopy);
+            const Rounds copy = summary(copies);
+            const Rounds import = summary(imports);
+            printRounds("cp", copy);
+            printRounds("import", import);
+            std::printf("import worst/cp median: %.2f\n", import.worst / copy.median);
+            std::printf("import/cp ratio: %.2f\n", import.best / copy.best);
             status = 0;
         }
     } else {

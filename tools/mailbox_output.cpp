@@ -13,6 +13,11 @@
 namespace {
 
 constexpr std::size_t bufferSize = 1u << 20;
+// The bytes of one write. The page cache takes a write's size as a hint for the size of its
+// blocks: a larger write gets blocks of 2 MiB and more, which a machine that hands out its
+// memory lazily (or has given it back to its host) must first make ready, and then one import
+// in two took four to six times as long as the others.
+constexpr std::size_t writeLimit = 1u << 20;
 // At most IOV_MAX pieces go into one writev.
 constexpr std::size_t maxPieces = 1024;
 
@@ -117,8 +122,16 @@ void MailboxOutput::queue(const char* data, std::size_t size) {
 void MailboxOutput::flush() {
     std::size_t first = 0;
     while (first < pending_.size() && writeError_ == 0) {
-        const int count = static_cast<int>(std::min(pending_.size() - first, maxPieces));
-        const ssize_t written = ::writev(fd_, pending_.data() + first, count);
+        // Whole pieces up to the limit; the last one is cut for this write and keeps its rest.
+        std::size_t count = 0;
+        std::size_t bytes = 0;
+        while (first + count < pending_.size() && count < maxPieces && bytes < writeLimit)
+            bytes += pending_[first + count++].iov_len;
+        iovec& last = pending_[first + count - 1];
+        const std::size_t cut = bytes > writeLimit ? bytes - writeLimit : 0;
+        last.iov_len -= cut;
+        const ssize_t written = ::writev(fd_, pending_.data() + first, static_cast<int>(count));
+        last.iov_len += cut;
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0) {
