@@ -46,7 +46,7 @@ std::unique_ptr<TSubMenu> messagesMenu() {
         item("Ra~w~ message", cmRawMessage, kbCtrlU, "Ctrl-U") +
         item("Attach~m~ents...", cmAttachments, kbNoKey, "") + newLine() +
         item("Sav~e~", cmSave, kbF2, "F2") +
-        item("Save ~q~oted", cmSaveQuoted, kbCtrlF2, "Ctrl-F2");
+        item("Save ~q~uoted", cmSaveQuoted, kbCtrlF2, "Ctrl-F2");
     return menu;
 }
 

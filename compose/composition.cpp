@@ -4,24 +4,20 @@
 #include "compose/edit_and_distribute.h"
 #include "compose/outgoing_file.h"
 #include "compose/outgoing_head.h"
-#include "compose/recipient.h"
 #include "compose/write_failure.h"
 #include "tv/message_box.h"
 
-#include <string>
-
-void composeMessage(std::optional<std::string_view> recipient, std::string_view subject,
+void composeMessage(const std::string& addresses, std::string_view subject,
                     const CompositionBody& writeBody) {
-    const std::optional<std::string> address =
-        recipient ? resolveRecipient(std::string(*recipient).c_str()) : std::nullopt;
-    if (!address) {
-        messageBox("Invalid address.", mfError | mfOKButton);
-        return;
-    }
     std::string fileName;
-    std::unique_ptr<TextFile> file = openOutgoingFile(fileName);
+    OutgoingFailure failure = OutgoingFailure::allTaken;
+    std::unique_ptr<TextFile> file = openOutgoingFile(fileName, &failure);
     if (!file) {
-        messageBox("Too many mails.", mfError | mfOKButton);
+        if (failure == OutgoingFailure::allTaken)
+            messageBox("Too many mails.", mfError | mfOKButton);
+        else
+            messageBox("Can not write into the send directory:\n" + std::string(settings.SENDPATH),
+                       mfError | mfOKButton);
         return;
     }
     writeOutgoingHead(file->stream(), subject);
@@ -31,5 +27,5 @@ void composeMessage(std::optional<std::string_view> recipient, std::string_view 
         reportWriteFailure(std::string(settings.SENDPATH) + fileName);
         return;
     }
-    editAndDistribute(*address, fileName);
+    editAndDistribute(addresses, fileName, file->written());
 }

@@ -12,6 +12,8 @@
 #include "tv/message_box.h"
 #include "tv/platform/program_runner.h"
 
+#include <unistd.h>
+
 namespace {
 
 // Runs the editor with the screen handed to it; the whole application is drawn again after.
@@ -66,13 +68,33 @@ void distribute(const std::string& address, const std::string& fileName) {
     }
 }
 
+// A file that the editor left as the program wrote it (read without following a link) is
+// sent only on a Yes; on No it goes.
+bool keepUnchanged(const std::string& fileName, const FileDigest& written) {
+    const SendDirectory directory;
+    const int fd = directory.openForReading(fileName);
+    const std::optional<FileDigest> now = FileDigest::ofDescriptor(fd);
+    if (fd >= 0)
+        ::close(fd);
+    if (now != written)
+        return true;
+    if (messageBox("The message was not changed. Send it anyway?",
+                   mfConfirmation | mfYesButton | mfNoButton | mfDefaultNo) == cmYes)
+        return true;
+    directory.remove(fileName);
+    return false;
+}
+
 } // namespace
 
-void editAndDistribute(const std::string& address, const std::string& fileName) {
+void editAndDistribute(const std::string& addresses, const std::string& fileName,
+                       const std::optional<FileDigest>& written) {
     const std::string fullPath = std::string(settings.SENDPATH) + fileName;
     const int result = runEditor(editorCommand(fullPath));
     if (result != 0)
         messageBox("Error while editing: " + std::to_string(result), mfError | mfOKButton);
+    else if (written && !keepUnchanged(fileName, *written))
+        return;
     if (decideToSend(result, appendTrailer(fileName), fullPath))
-        distribute(address, fileName);
+        distribute(addresses, fileName);
 }

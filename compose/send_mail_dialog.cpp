@@ -1,27 +1,24 @@
 #include "compose/send_mail_dialog.h"
 
 #include "tv/button.h"
+#include "tv/cell_text.h"
 #include "tv/commands.h"
 #include "tv/input_line.h"
 #include "tv/label.h"
-#include "tv/platform/utf8.h"
 
-#include <cstring>
 #include <string_view>
 
 namespace {
 
-// The preset cut to `capacity` bytes, never inside a UTF-8 sequence.
-std::string_view presetText(const char* preset, std::size_t capacity) {
+// The preset cut to `capacity` characters, never inside one.
+std::string_view presetText(const char* preset, int capacity) {
     if (preset == nullptr)
         return {};
-    std::size_t length = strnlen(preset, capacity + 1);
-    if (length > capacity) {
-        length = capacity;
-        while (length > 0 && Utf8::isContinuation(static_cast<unsigned char>(preset[length])))
-            --length;
-    }
-    return {preset, length};
+    const std::string_view text(preset);
+    std::size_t kept = 0;
+    for (int characters = 0; kept < text.size() && characters < capacity; ++characters)
+        kept += static_cast<std::size_t>(shownCharAt(text, kept).length);
+    return text.substr(0, kept);
 }
 
 } // namespace
@@ -30,9 +27,11 @@ TSendMailDialog::TSendMailDialog(const char* presetTo, const char* presetSubject
     : TDialog(TRect(0, 0, 70, 10), "Send mail") {
     options |= ofCentered;
     toField = new TInputLine(TRect(10, 2, 68, 3), toCapacity + 1);
+    toField->setCharacterLimit(toCapacity);
     insert(toField);
     insert(new TLabel(TRect(1, 2, 10, 3), "~T~o:", toField));
     subjectField = new TInputLine(TRect(10, 4, 68, 5), subjectCapacity + 1);
+    subjectField->setCharacterLimit(subjectCapacity);
     insert(subjectField);
     insert(new TLabel(TRect(1, 4, 10, 5), "~S~ubject:", subjectField));
     insert(new TButton(TRect(20, 7, 30, 9), "~O~K", cmOK, bfDefault));

@@ -77,8 +77,12 @@ int TextFile::CrLfBuffer::sync() {
 }
 
 bool TextFile::CrLfBuffer::writeOut() {
-    if (!failed_ && !pending_.empty() && !writeAll(fd_, pending_.data(), pending_.size()))
-        failed_ = true;
+    if (!failed_ && !pending_.empty()) {
+        if (writeAll(fd_, pending_.data(), pending_.size()))
+            written_.add(pending_);
+        else
+            failed_ = true;
+    }
     pending_.clear();
     return !failed_;
 }

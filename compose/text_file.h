@@ -1,5 +1,7 @@
 #pragma once
 
+#include "compose/file_digest.h"
+
 #include <memory>
 #include <ostream>
 #include <streambuf>
@@ -25,6 +27,8 @@ public:
     std::ostream& stream() { return stream_; }
     // Writes out what is buffered and closes the file; false when any write failed.
     bool close();
+    // What went into the file so far, CR LF and all.
+    const FileDigest& written() const { return buffer_.written(); }
 
 private:
     // Buffers the text and turns each line feed into CR LF on its way to the file.
@@ -33,6 +37,7 @@ private:
         explicit CrLfBuffer(int fd) : fd_(fd) {}
         bool writeOut();
         bool failed() const { return failed_; }
+        const FileDigest& written() const { return written_; }
 
     protected:
         int_type overflow(int_type c) override;
@@ -44,6 +49,7 @@ private:
 
         int fd_;
         std::string pending_;
+        FileDigest written_;
         bool failed_ = false;
     };
 

@@ -101,9 +101,11 @@ void recognizeField(HeaderValues& values, const char* text) {
         }
         break;
     case Field::sender:
+        values.markSenderLine();
         takeAddress(values, HeaderText::sender, value);
         break;
     case Field::replyTo:
+        values.markReplyToLine();
         takeAddress(values, HeaderText::replyTo, value);
         break;
     case Field::dateText:

@@ -24,4 +24,6 @@ void HeaderValues::clear() {
     date_ = MessageDate();
     urgent_ = false;
     expired_ = false;
+    replyToLine_ = false;
+    senderLine_ = false;
 }

@@ -43,6 +43,11 @@ public:
     // The header has a MIME-Version:, Content-Type: or Content-Transfer-Encoding: field.
     bool mime() const { return mime_; }
     void markMime() { mime_ = true; }
+    // The header had these lines, whether or not they gave an address.
+    bool hasReplyToLine() const { return replyToLine_; }
+    void markReplyToLine() { replyToLine_ = true; }
+    bool hasSenderLine() const { return senderLine_; }
+    void markSenderLine() { senderLine_ = true; }
 
     // Every text absent, every flag clear, the date all zero.
     void clear();
@@ -59,4 +64,6 @@ private:
     bool urgent_ = false;
     bool expired_ = false;
     bool mime_ = false;
+    bool replyToLine_ = false;
+    bool senderLine_ = false;
 };

@@ -127,6 +127,8 @@ void MessageInfo::setHeaderValues(const HeaderValues& values, MessageArena& aren
     date_ = values.date();
     flags_ = static_cast<std::uint8_t>(
         (flags_ & wideBlocksFlag) | (values.urgent() ? urgentFlag : 0) |
-        (values.expired() ? expiredFlag : 0) | (values.mime() ? mimeFlag : 0));
+        (values.expired() ? expiredFlag : 0) | (values.mime() ? mimeFlag : 0) |
+        (values.hasReplyToLine() ? replyToLineFlag : 0) |
+        (values.hasSenderLine() ? senderLineFlag : 0));
 }
 static_assert(sizeof(MessageInfo) <= 64, "one record per message: keep it small");

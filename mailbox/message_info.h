@@ -59,6 +59,9 @@ public:
     // The header has a MIME-Version:, Content-Type: or Content-Transfer-Encoding: field: the
     // message is shown as its decoded text.
     bool mime() const { return (flags_ & mimeFlag) != 0; }
+    // Whether the header had a "Reply-To:" or a "Sender:" line, whatever address it gave.
+    bool hasReplyToLine() const { return (flags_ & replyToLineFlag) != 0; }
+    bool hasSenderLine() const { return (flags_ & senderLineFlag) != 0; }
 
     // Item k is body line firstLoadedLine() + k; null when nothing is loaded or a load ran
     // out of memory.
@@ -100,6 +103,8 @@ private:
     // Block positions are 64-bit file positions instead of 32-bit ones relative to the start.
     static constexpr std::uint8_t wideBlocksFlag = 4;
     static constexpr std::uint8_t mimeFlag = 8;
+    static constexpr std::uint8_t replyToLineFlag = 32;
+    static constexpr std::uint8_t senderLineFlag = 64;
 
     LoadedLines& loaded();
     void dropLoadedWhenEmpty();

@@ -61,17 +61,40 @@ void TInputLine::setData(void* record) {
     selectAll(true);
 }
 
+void TInputLine::setCharacterLimit(int characters) {
+    characterLimit_ = std::max(0, characters);
+    if (characterLimit_ > 0) {
+        maxLen = characterLimit_ * 4 + 1;
+    }
+    setText(std::string(data));
+}
+
+int TInputLine::charactersIn(std::string_view text) const {
+    int characters = 0;
+    for (std::size_t pos = 0; pos < text.size(); ++characters) {
+        pos += static_cast<std::size_t>(shownCharAt(text, pos).length);
+    }
+    return characters;
+}
+
+bool TInputLine::fits(std::size_t bytes, int characters) const {
+    return bytes <= static_cast<std::size_t>(capacity()) &&
+           (characterLimit_ == 0 || characters <= characterLimit_);
+}
+
 void TInputLine::setText(std::string_view value) {
     // Cut after the last whole character that fits.
-    std::size_t fits = 0;
-    while (fits < value.size()) {
-        std::size_t next = fits + static_cast<std::size_t>(shownCharAt(value, fits).length);
-        if (next > static_cast<std::size_t>(capacity())) {
+    std::size_t kept = 0;
+    int characters = 0;
+    while (kept < value.size()) {
+        std::size_t next = kept + static_cast<std::size_t>(shownCharAt(value, kept).length);
+        if (!fits(next, characters + 1)) {
             break;
         }
-        fits = next;
+        kept = next;
+        ++characters;
     }
-    data.assign(value.substr(0, fits));
+    data.assign(value.substr(0, kept));
     curPos = std::min(curPos, length());
     selStart = selEnd = 0;
     firstPos = 0;
@@ -184,6 +207,14 @@ void TInputLine::insertText(std::string_view text) {
     const int after = length() - (selEnd - selStart) + static_cast<int>(text.size());
     if (after > capacity()) {
         return;
+    }
+    if (characterLimit_ > 0) {
+        const std::string_view selected = std::string_view(data).substr(
+            static_cast<std::size_t>(selStart), static_cast<std::size_t>(selEnd - selStart));
+        const int characters = charactersIn(data) - charactersIn(selected) + charactersIn(text);
+        if (!fits(static_cast<std::size_t>(after), characters)) {
+            return;
+        }
     }
     deleteSelect();
     data.insert(static_cast<std::size_t>(curPos), text);

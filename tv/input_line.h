@@ -30,6 +30,10 @@ public:
     const std::string& text() const { return data; }
     void setText(std::string_view value);
     int capacity() const { return maxLen - 1; }
+    // Limits the field to `characters` characters as shown, whatever their bytes (the buffer
+    // grows to hold that many of up to four bytes each); 0, the default, limits bytes only.
+    void setCharacterLimit(int characters);
+    int characterLimit() const { return characterLimit_; }
 
     std::string data;
     int maxLen;
@@ -56,5 +60,10 @@ private:
     bool moveKey(std::uint16_t key, bool extend);
     void trackMouse(TEvent& event);
 
+    // Whether text of `bytes` and `characters` fits the field.
+    bool fits(std::size_t bytes, int characters) const;
+    int charactersIn(std::string_view text) const;
+
     int anchor_ = 0;
+    int characterLimit_ = 0;
 };

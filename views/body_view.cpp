@@ -159,15 +159,15 @@ bool TBodyView::handleCommand(std::uint16_t command) {
     std::unique_ptr<DecodedMessage> scratch;
     switch (command) {
     case cmReply:
-        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::replyTo),
+        replyToMessage(collection(), current, ReplyRecipient::replyTo,
                        quotedBody(scratch));
         return true;
     case cmReplyToSender:
-        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::sender),
+        replyToMessage(collection(), current, ReplyRecipient::sender,
                        quotedBody(scratch));
         return true;
     case cmReplyToAuthor:
-        replyToMessage(collection(), current, recipientText(info, ReplyRecipient::author),
+        replyToMessage(collection(), current, ReplyRecipient::author,
                        quotedBody(scratch));
         return true;
     case cmOverview:

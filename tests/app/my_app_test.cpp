@@ -68,7 +68,7 @@ TEST(MyAppTest, MessagesMenu) {
                                               " │ Attachments...         │ \n"
                                               " ├────────────────────────┤ \n"
                                               " │ Save                F2 │ \n"
-                                              " │ Save qoted     Ctrl-F2 │ \n"
+                                              " │ Save quoted    Ctrl-F2 │ \n"
                                               " └────────────────────────┘ ");
 }
 

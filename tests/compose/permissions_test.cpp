@@ -29,29 +29,32 @@ protected:
                        const std::vector<std::uint16_t>& answers) {
         return runUnprivileged([&] { return sendLunchShowing(expected, answers); });
     }
+    ShownBox notWritable() const {
+        return {"Error", "Can not write into the send directory:\n" + sendPath()};
+    }
     void expectEarlierFilesKept() {
         EXPECT_EQ(sent("ANN.001"), earlierFile);
         EXPECT_EQ(sent("distrib.x"), earlierScript);
     }
 };
 
-TEST_F(PermissionsTest, AReadOnlySendDirectoryGivesTooManyMails) {
+TEST_F(PermissionsTest, AReadOnlySendDirectoryIsNamed) {
     ASSERT_EQ(::chmod(sendPath().c_str(), 0555), 0);
-    EXPECT_EQ(composeInChild({{"Error", "Too many mails."}}, {kbEnter}), 0);
+    EXPECT_EQ(composeInChild({notWritable()}, {kbEnter}), 0);
     expectEarlierFilesKept();
     EXPECT_EQ(sentNames(), (std::vector<std::string>{"ANN.001", "distrib.x"}));
 }
 
-TEST_F(PermissionsTest, ASendDirectoryOfSomeoneElseGivesTooManyMails) {
+TEST_F(PermissionsTest, ASendDirectoryOfSomeoneElseIsNamed) {
     ASSERT_EQ(::chmod(sendPath().c_str(), 0755), 0);
-    EXPECT_EQ(composeInChild({{"Error", "Too many mails."}}, {kbEnter}), 0);
+    EXPECT_EQ(composeInChild({notWritable()}, {kbEnter}), 0);
     expectEarlierFilesKept();
     EXPECT_EQ(sentNames(), (std::vector<std::string>{"ANN.001", "distrib.x"}));
 }
 
-TEST_F(PermissionsTest, ASendDirectoryThatCannotBeEnteredGivesTooManyMails) {
+TEST_F(PermissionsTest, ASendDirectoryThatCannotBeEnteredIsNamed) {
     ASSERT_EQ(::chmod(sendPath().c_str(), 0666), 0);
-    EXPECT_EQ(composeInChild({{"Error", "Too many mails."}}, {kbEnter}), 0);
+    EXPECT_EQ(composeInChild({notWritable()}, {kbEnter}), 0);
     ASSERT_EQ(::chmod(sendPath().c_str(), 0777), 0);
     expectEarlierFilesKept();
 }
@@ -68,8 +71,9 @@ TEST_F(PermissionsTest, AReadOnlyScriptGivesTheRetryQuestionAndKeepsTheMessage) 
 TEST_F(PermissionsTest, AFileMadeReadOnlyInTheEditorIsNotSent) {
     useEditor("chmod 444 \"$1\"");
     EXPECT_EQ(
-        composeInChild({{"Error", "Can not find the edited file:\n" + sendPath() + "ANN.002"}},
-                       {kbEnter}),
+        composeInChild({{"Confirm", "The message was not changed. Send it anyway?"},
+                        {"Error", "Can not find the edited file:\n" + sendPath() + "ANN.002"}},
+                       {'y', kbEnter}),
         0);
     expectEarlierFilesKept();
     EXPECT_EQ(sent("ANN.002"), "Subject: Lunch\r\n\r\n");

@@ -36,7 +36,7 @@ protected:
                const std::string& text = body) {
         auto messages = openMailbox(dir, "in.ELM", mailboxMessage(headerLines, text));
         ASSERT_EQ(messages->messageCount(), 1);
-        replyToMessage(*messages, 0, recipientText(messages->messageAt(0), which));
+        replyToMessage(*messages, 0, which);
     }
     std::string script() const { return sent("distrib.x"); }
 };
@@ -68,14 +68,16 @@ TEST_F(ReplyTest, WithMultiuserTheNoteComesBeforeTheQuotedMessage) {
                                    quotedPart + "Body line.\r\n" + trailer);
 }
 
-TEST_F(ReplyTest, AMissingHeaderIsAnInvalidAddressAndAuthorStillWorks) {
+TEST_F(ReplyTest, AMissingHeaderLineIsNamedAndAuthorStillWorks) {
     const std::string noReplyTo = "From: Bob <bob@example.org>\nSubject: x\n";
     for (ReplyRecipient which : {ReplyRecipient::replyTo, ReplyRecipient::sender}) {
         answerBox(kbEnter);
         reply(noReplyTo, which);
     }
-    EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Error", "Invalid address."},
-                                            {"Error", "Invalid address."}}));
+    EXPECT_EQ(boxes,
+              (std::vector<ShownBox>{
+                  {"Error", "The message has no Reply-To: line. Use Reply to Author (Alt-A)."},
+                  {"Error", "The message has no Sender: line. Use Reply to Author (Alt-A)."}}));
     EXPECT_TRUE(sentNames().empty());
     reply(noReplyTo, ReplyRecipient::author);
     EXPECT_EQ(script(), "mail bob@example.org <ANN.001\r\n");
@@ -83,7 +85,25 @@ TEST_F(ReplyTest, AMissingHeaderIsAnInvalidAddressAndAuthorStillWorks) {
     answerBox(kbEnter);
     reply("From: Bob Example\n", ReplyRecipient::author);
     EXPECT_EQ(boxes.size(), 3u);
+    EXPECT_EQ(boxes.back(), (ShownBox{"Error", "Invalid address."}));
     EXPECT_TRUE(scriptUsed());
+}
+
+TEST_F(ReplyTest, ALineThatGivesNoUsableAddressIsAnInvalidAddress) {
+    struct Case {
+        std::string header;
+        ReplyRecipient which;
+    };
+    for (const Case& c : {Case{"Reply-To:\n", ReplyRecipient::replyTo},
+                          Case{"Reply-To: Lunch List\n", ReplyRecipient::replyTo},
+                          Case{"Sender: nobody\n", ReplyRecipient::sender},
+                          Case{"Sender: +folder@x\n", ReplyRecipient::sender}}) {
+        boxes.clear();
+        answerBox(kbEnter);
+        reply("From: Bob <bob@example.org>\n" + c.header, c.which);
+        EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Error", "Invalid address."}})) << c.header;
+    }
+    EXPECT_TRUE(sentNames().empty());
 }
 
 TEST_F(ReplyTest, TheSubjectGetsOneReAndNothingElseChanges) {
@@ -123,11 +143,12 @@ TEST_F(ReplyTest, TheSubjectLineCarriesNoControlCharacter) {
     EXPECT_EQ(script(), "mail bob@example.org <ANN.001\r\n");
 }
 
-TEST_F(ReplyTest, TooManyMailsWhenNoFileCanBeCreated) {
+TEST_F(ReplyTest, AMissingSendDirectoryIsNamed) {
     setSetting(settings.SENDPATH, dir.path() + "/missing/");
     answerBox(kbEnter);
     reply(headers, ReplyRecipient::replyTo);
-    EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Error", "Too many mails."}}));
+    EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Error", "Can not write into the send directory:\n" +
+                                                          dir.path() + "/missing/"}}));
     EXPECT_TRUE(app->screen.programsRun.empty());
 }
 
@@ -139,6 +160,8 @@ TEST_F(ReplyTest, TheMailboxKeepsAPathLikeAddressAndOnlyTheReplyRefusesIt) {
     ASSERT_EQ(messages->messageCount(), 1);
     EXPECT_EQ(messages->messageAt(0).replyTo(), "/usr/lib/../../../../tmp/x@y");
     EXPECT_EQ(messages->messageAt(0).sender(), "+folder@x");
+    EXPECT_TRUE(messages->messageAt(0).hasReplyToLine());
+    EXPECT_TRUE(messages->messageAt(0).hasSenderLine());
 }
 
 TEST_F(ReplyTest, HostileHeaderAddressesNeverReachTheScript) {
@@ -166,7 +189,7 @@ TEST_F(ReplyTest, HostileHeaderAddressesNeverReachTheScript) {
     boxes.clear();
     answerBox(kbEnter);
     auto messages = openMailbox(dir, "in.ELM", mailboxMessage(headers, body));
-    replyToMessage(*messages, 0, "a@b\nrm -rf ~");
+    replyToRecipient(*messages, 0, "a@b\nrm -rf ~");
     EXPECT_EQ(boxes, (std::vector<ShownBox>{{"Error", "Invalid address."}}));
 
     EXPECT_EQ(sentNames(), std::vector<std::string>{"distrib.x"});

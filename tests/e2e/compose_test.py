@@ -186,6 +186,47 @@ class ComposeTest(unittest.TestCase, TerminalChecks):
         session.send_keys("M-x")
         self.assertEqual(session.exit_status(), 0)
 
+    def test_an_editor_that_changes_nothing_asks_and_no_queues_nothing(self):
+        inst = self.install()
+        inst.editor = inst.write_editor("#!/bin/sh\nexit 0\n")
+        session = self.start(inst)
+        self.send_mail(session, "Bob", "Lunch")
+        session.wait_for("The message was not changed.")
+        session.send_keys("n")
+        session.wait_for(lambda s: "not changed" not in s, what="the question to go")
+        self.assertEqual(sorted(os.listdir(inst.send)), [])
+        session.send_keys("M-x")
+        self.assertEqual(session.exit_status(), 0)
+
+    def test_an_invalid_address_keeps_the_dialog_and_its_subject(self):
+        inst = self.install()
+        session = self.start(inst)
+        self.send_mail(session, "Bob Example", "Lunch on Friday")
+        session.wait_for("Invalid address.")
+        session.send_keys("Enter")
+        screen = session.wait_for(lambda s: "Send mail" in s and "Invalid" not in s,
+                                  what="the dialog again")
+        self.assertIn("Bob Example", screen)
+        self.assertIn("Lunch on Friday", screen)
+        # The To text is selected: typing replaces it.
+        session.send_text("bob@example.org")
+        session.send_keys("Enter")
+        self.script_lines(inst, 1)
+        self.assertEqual(read(inst.sent("distrib.x")), b"mail bob@example.org <ANN.001\r\n")
+        self.assertTrue(read(inst.sent("ANN.001")).startswith(b"Subject: Lunch on Friday\r\n"))
+        session.send_keys("M-x")
+        self.assertEqual(session.exit_status(), 0)
+
+    def test_two_recipients_give_one_script_line_with_both(self):
+        inst = self.install()
+        session = self.start(inst)
+        self.send_mail(session, "carol@example.com, Bob", "Lunch")
+        self.script_lines(inst, 1)
+        self.assertEqual(read(inst.sent("distrib.x")),
+                         b"mail carol@example.com bob@example.org <ANN.001\r\n")
+        session.send_keys("M-x")
+        self.assertEqual(session.exit_status(), 0)
+
 
 if __name__ == "__main__":
     PROGRAM = os.path.abspath(sys.argv.pop(1))

@@ -250,7 +250,7 @@ class FaultTest(unittest.TestCase, TerminalChecks):
         os.rmdir(inst.send)
         session = self.start(inst)
         self.send_mail(session)
-        self.answer(session, "Too many mails.", "Enter")
+        self.answer(session, "Can not write into the send", "Enter")
         self.assertFalse(os.path.exists(inst.send))
         self.quit(session)
 
@@ -260,7 +260,7 @@ class FaultTest(unittest.TestCase, TerminalChecks):
         os.chmod(inst.send, 0o555)
         session = self.start(inst, prefix)
         self.send_mail(session)
-        self.answer(session, "Too many mails.", "Enter")
+        self.answer(session, "Can not write into the send", "Enter")
         self.assertEqual(os.listdir(inst.send), [])
         self.quit(session)
 

@@ -355,3 +355,28 @@ TEST_F(HeaderFieldsTest, FoldedPriorityIsEvaluatedAgain) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(HeaderLineMarks, AReplyToOrSenderLineIsMarkedWhatEverAddressItGives) {
+    struct Case {
+        std::initializer_list<const char*> lines;
+        bool replyTo;
+        bool sender;
+    };
+    for (const Case& c :
+         {Case{{"From: a@b"}, false, false}, Case{{"Reply-To: a@b"}, true, false},
+          Case{{"Reply-To:"}, true, false}, Case{{"Reply-To: no address"}, true, false},
+          Case{{"Sender: nobody", "Subject: x"}, false, true},
+          Case{{"Sender: a@b", "Reply-To: c@d"}, true, true},
+          Case{{"X-Reply-To: a@b", "Senders: a@b"}, false, false}}) {
+        const HeaderValues values = recognize(c.lines);
+        EXPECT_EQ(values.hasReplyToLine(), c.replyTo) << *c.lines.begin();
+        EXPECT_EQ(values.hasSenderLine(), c.sender) << *c.lines.begin();
+    }
+    HeaderValues cleared = recognize({"Reply-To:", "Sender:"});
+    cleared.clear();
+    EXPECT_FALSE(cleared.hasReplyToLine() || cleared.hasSenderLine());
+}
+
+} // namespace

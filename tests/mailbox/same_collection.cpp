@@ -25,5 +25,7 @@ void expectSameCollection(const TMessagesCollection& expected, const TMessagesCo
         EXPECT_EQ(b.urgent(), a.urgent());
         EXPECT_EQ(b.expired(), a.expired());
         EXPECT_EQ(b.mime(), a.mime());
+        EXPECT_EQ(b.hasReplyToLine(), a.hasReplyToLine());
+        EXPECT_EQ(b.hasSenderLine(), a.hasSenderLine());
     }
 }
