@@ -24,13 +24,12 @@ MailboxScanner::MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryT
     : buffer_(file.descriptor(), scanBufferSize), lowMemoryTest_(lowMemoryTest),
       recognizeHeaders_(recognizeHeaders), progress_(progress), fileSize_(file.size()) {}
 
-void MailboxScanner::scan(MessageList& messages, const Completed& completed) {
+void MailboxScanner::scan(MessageList& messages, const Completed& completed, std::uint32_t every) {
     std::int32_t told = 0;
     // Between messages the position in the file is known: the place to report progress.
     while (!failed_ && !lowMemoryTest_()) {
         scanMessage(messages);
-        if (completed &&
-            messages.size() - told >= static_cast<std::int32_t>(MessageList::chunkSize)) {
+        if (completed && messages.size() - told >= static_cast<std::int32_t>(every)) {
             told = messages.size();
             completed(told);
         }

@@ -3,6 +3,7 @@
 #include "mailbox/content_length_field.h"
 #include "mailbox/header_recognizer.h"
 #include "mailbox/line_reader.h"
+#include "mailbox/message_list.h"
 #include "mailbox/read_buffer.h"
 
 #include <cstddef>
@@ -14,7 +15,6 @@
 
 class MailboxFile;
 class MessageInfo;
-class MessageList;
 class ScanProgress;
 
 // Splits a mailbox file into messages by their "Content-Length: " numbers and records where
@@ -37,8 +37,11 @@ public:
                    ScanProgress* progress = nullptr);
 
     // Appends every complete message in file order. Stops at the end of the file, or after
-    // the message during whose header memory ran low.
-    void scan(MessageList& messages, const Completed& completed = {});
+    // the message during whose header memory ran low. completed hears of every `every`
+    // records: a power of two up to a chunk of the list, so that a piece never spans two
+    // chunks (tests hand out small pieces).
+    void scan(MessageList& messages, const Completed& completed = {},
+              std::uint32_t every = MessageList::chunkSize);
 
 private:
     // Appends the next message unless it has no body length and is dropped.

@@ -27,7 +27,8 @@ constexpr std::int64_t blockLines = MessageInfo::blockLines;
 } // namespace
 
 TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
-                                         unsigned scanWorkers, ScanProgress* progress)
+                                         unsigned scanWorkers, ScanProgress* progress,
+                                         std::uint32_t handOutRecords)
     : lowMemoryTest_(lowMemoryTest) {
     std::unique_ptr<WorkerPool> pool;
     // Out of memory while opening leaves the messages completed so far (perhaps none).
@@ -42,7 +43,7 @@ TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryT
         if (unsigned workers = workersFor(scanWorkers); workers > 0) {
             pool = std::make_unique<WorkerPool>(workers);
         }
-        scanFile(pool.get(), progress);
+        scanFile(pool.get(), progress, handOutRecords);
     } catch (const std::bad_alloc&) {
     }
     // One sort after the scan gives the order that inserting one by one would give, since no
@@ -95,19 +96,21 @@ unsigned TMessagesCollection::workersFor(unsigned scanWorkers) const {
     return workers < maximumWorkers ? workers : maximumWorkers;
 }
 
-void TMessagesCollection::scanFile(WorkerPool* pool, ScanProgress* progress) {
+void TMessagesCollection::scanFile(WorkerPool* pool, ScanProgress* progress,
+                                   std::uint32_t handOutRecords) {
     if (pool == nullptr) {
         MailboxScanner scanner(*file_, lowMemoryTest_, true, progress);
         scanner.scan(messages_);
         return;
     }
-    scanFileInParallel(*pool, progress);
+    scanFileInParallel(*pool, progress, handOutRecords);
 }
 
 // The scan finds the messages' bounds on this thread while the workers recognise the header
 // fields of each finished chunk of records, reading its headers again. A failed allocation
 // anywhere keeps the messages before the first record that could not be completed.
-void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* progress) {
+void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* progress,
+                                             std::uint32_t handOutRecords) {
     std::int32_t completeUpTo = std::numeric_limits<std::int32_t>::max();
     {
         messages_.addArenas(pool.slots());
@@ -137,7 +140,7 @@ void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* pro
         };
         MailboxScanner scanner(*file_, lowMemoryTest_, false, progress);
         try {
-            scanner.scan(messages_, handOut);
+            scanner.scan(messages_, handOut, handOutRecords);
         } catch (const std::bad_alloc&) {
             // The records made so far are complete once recognised, here if need be.
             if (handedOut < messages_.size()) {

@@ -31,11 +31,14 @@ public:
     // Never fails: a file that cannot be opened, is not a regular file or holds no message
     // gives an empty collection. While lowMemoryTest is true the scan reads no further message
     // and loads do nothing (the program passes the framework's lowMemory). A progress, when
-    // given, hears how far the scan has read while it runs. Every choice of scanWorkers and
-    // progress gives the same collection.
+    // given, hears how far the scan has read while it runs. With helpers the records go to
+    // them handOutRecords at a time (a power of two up to MessageList::chunkSize; tests give
+    // small ones). Every choice of scanWorkers, progress and handOutRecords gives the same
+    // collection.
     explicit TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
                                  unsigned scanWorkers = automaticWorkers,
-                                 ScanProgress* progress = nullptr);
+                                 ScanProgress* progress = nullptr,
+                                 std::uint32_t handOutRecords = MessageList::chunkSize);
     virtual ~TMessagesCollection();
     TMessagesCollection(const TMessagesCollection&) = delete;
     TMessagesCollection& operator=(const TMessagesCollection&) = delete;
@@ -73,8 +76,8 @@ public:
 private:
     bool validIndex(std::int32_t index) const { return index >= 0 && index < messageCount(); }
     unsigned workersFor(unsigned scanWorkers) const;
-    void scanFile(WorkerPool* pool, ScanProgress* progress);
-    void scanFileInParallel(WorkerPool& pool, ScanProgress* progress);
+    void scanFile(WorkerPool* pool, ScanProgress* progress, std::uint32_t handOutRecords);
+    void scanFileInParallel(WorkerPool& pool, ScanProgress* progress, std::uint32_t handOutRecords);
     static void trimLoadedLines(MessageInfo& info, std::int64_t lo, std::int64_t hi);
     void loadBlocks(MessageInfo& info, std::int64_t firstLine, std::int64_t lastLine);
     void readHeaderLines(MessageInfo& info);

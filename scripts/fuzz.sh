@@ -22,11 +22,13 @@ export ASAN_OPTIONS=abort_on_error=1:detect_leaks=1:strict_string_checks=1
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_target() {
-    local target=$1 seconds=$2 seeds
+    local target=$1 seconds=$2 seeds options
     mapfile -t seeds <"build-fuzz/fuzz/$target.seeds"
+    # The mailbox targets take inputs of up to 1 MiB.
+    mapfile -t options < <(grep . "build-fuzz/fuzz/$target.options" || true)
     mkdir -p "build-fuzz/corpus/$target"
     "build-fuzz/fuzz/$target" -seed=0 -max_total_time="$seconds" -timeout=30 \
-        -rss_limit_mb=2048 -print_final_stats=1 \
+        -rss_limit_mb=2048 -print_final_stats=1 "${options[@]}" \
         -artifact_prefix="build-fuzz/artifacts/$target-" \
         "build-fuzz/corpus/$target" "${seeds[@]}" >"build-fuzz/logs/$target.log" 2>&1
 }

@@ -26,6 +26,12 @@ void expectSameWithHelpers(const std::string& bytes) {
         SCOPED_TRACE(workers);
         TMessagesCollection helped(file.path(), lowMemory, workers);
         expectSameCollection(alone, helped);
+        // Small pieces: many hand-outs even in a small file, the last one short.
+        for (std::uint32_t piece : {1u, 4u, 64u}) {
+            SCOPED_TRACE(piece);
+            TMessagesCollection inPieces(file.path(), lowMemory, workers, nullptr, piece);
+            expectSameCollection(alone, inPieces);
+        }
     }
 }
 

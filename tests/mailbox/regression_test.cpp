@@ -2,8 +2,8 @@
 // must stay what it was before the record, the order and the scan were made faster: the
 // dumps in tests/data/mailbox/regression were made by that earlier reader (see its README).
 
-#include "tests/support/temp_mailbox.h"
 #include "tests/support/child_process.h"
+#include "tests/support/temp_mailbox.h"
 
 #include <gtest/gtest.h>
 
