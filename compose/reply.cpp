@@ -38,7 +38,8 @@ void replyToMessage(TMessagesCollection& collection, std::int32_t index, ReplyRe
                     const std::vector<BodyLine>* body) {
     const MessageInfo& message = collection.messageAt(index);
     if (const char* line = missingLine(message, which)) {
-        messageBox(std::string("The message has no ") + line + " line. Use Reply to Author (Alt-A).",
+        messageBox(std::string("The message has no ") + line +
+                       " line. Use Reply to Author (Alt-A).",
                    mfError | mfOKButton);
         return;
     }
@@ -46,7 +47,8 @@ void replyToMessage(TMessagesCollection& collection, std::int32_t index, ReplyRe
 }
 
 void replyToRecipient(TMessagesCollection& collection, std::int32_t index,
-                      std::optional<std::string_view> recipient, const std::vector<BodyLine>* body) {
+                      std::optional<std::string_view> recipient,
+                      const std::vector<BodyLine>* body) {
     const std::optional<std::string> address =
         recipient ? resolveRecipient(std::string(*recipient).c_str()) : std::nullopt;
     if (!address) {

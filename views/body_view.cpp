@@ -155,20 +155,16 @@ void TBodyView::showAttachments() {
 }
 
 bool TBodyView::handleCommand(std::uint16_t command) {
-    const MessageInfo& info = collection().messageAt(current);
     std::unique_ptr<DecodedMessage> scratch;
     switch (command) {
     case cmReply:
-        replyToMessage(collection(), current, ReplyRecipient::replyTo,
-                       quotedBody(scratch));
+        replyToMessage(collection(), current, ReplyRecipient::replyTo, quotedBody(scratch));
         return true;
     case cmReplyToSender:
-        replyToMessage(collection(), current, ReplyRecipient::sender,
-                       quotedBody(scratch));
+        replyToMessage(collection(), current, ReplyRecipient::sender, quotedBody(scratch));
         return true;
     case cmReplyToAuthor:
-        replyToMessage(collection(), current, ReplyRecipient::author,
-                       quotedBody(scratch));
+        replyToMessage(collection(), current, ReplyRecipient::author, quotedBody(scratch));
         return true;
     case cmOverview:
         bringUpWindow(*this, wkMessage, wkOverview, sharedCollection(), current);
