@@ -20,15 +20,26 @@ constexpr std::size_t scanBufferSize = 512 * 1024;
 } // namespace
 
 MailboxScanner::MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryTest,
-                               bool recognizeHeaders, ScanProgress* progress)
+                               bool recognizeHeaders, ScanProgress* progress, std::int64_t start)
     : buffer_(file.descriptor(), scanBufferSize), lowMemoryTest_(lowMemoryTest),
-      recognizeHeaders_(recognizeHeaders), progress_(progress), fileSize_(file.size()) {}
+      recognizeHeaders_(recognizeHeaders), progress_(progress), fileSize_(file.size()),
+      reported_(start) {
+    buffer_.seek(start);
+}
 
 void MailboxScanner::scan(MessageList& messages, const Completed& completed, std::uint32_t every) {
-    std::int32_t told = 0;
+    std::int32_t told = messages.size();
     // Between messages the position in the file is known: the place to report progress.
     while (!failed_ && !lowMemoryTest_()) {
+        const std::int64_t start = buffer_.position();
+        const std::int32_t count = messages.size();
+        endTouched_ = false;
         scanMessage(messages);
+        // The first message that the end of the file had a say in is read again later.
+        if (endTouched_ && resumePosition_ < 0) {
+            resumePosition_ = start;
+            completeCount_ = count;
+        }
         if (completed && messages.size() - told >= static_cast<std::int32_t>(every)) {
             told = messages.size();
             completed(told);
@@ -39,6 +50,10 @@ void MailboxScanner::scan(MessageList& messages, const Completed& completed, std
     }
     if (progress_ != nullptr && buffer_.position() > reported_) {
         progress_->scanned(buffer_.position(), fileSize_);
+    }
+    if (resumePosition_ < 0) {
+        resumePosition_ = buffer_.position();
+        completeCount_ = messages.size();
     }
 }
 
@@ -70,6 +85,7 @@ std::string_view MailboxScanner::readPiece() {
     std::size_t available = buffer_.available();
     if (available == 0) {
         failed_ = true;
+        endTouched_ = true;
         return {};
     }
     const char* start = buffer_.begin();
@@ -78,6 +94,8 @@ std::string_view MailboxScanner::readPiece() {
         buffer_.consume(lineFeed + 1);
         return {start, static_cast<std::size_t>(lineFeed - start)};
     }
+    // Short of a full piece without a line feed: the file ended inside the line.
+    endTouched_ = endTouched_ || available < pieceLimit;
     buffer_.consume(limit);
     return {start, static_cast<std::size_t>(limit - start)};
 }

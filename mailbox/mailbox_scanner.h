@@ -32,9 +32,10 @@ public:
     static constexpr std::size_t pieceLimit = LineReader::pieceLimit;
 
     // A progress, when given, hears every ScanProgress::stepBytes or so of the pass and once
-    // at its end.
+    // at its end. The pass begins at `start`, where a message or the empty lines before one
+    // begin (a resumePosition()).
     MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryTest, bool recognizeHeaders,
-                   ScanProgress* progress = nullptr);
+                   ScanProgress* progress = nullptr, std::int64_t start = 0);
 
     // Appends every complete message in file order. Stops at the end of the file, or after
     // the message during whose header memory ran low. completed hears of every `every`
@@ -42,6 +43,15 @@ public:
     // chunks (tests hand out small pieces).
     void scan(MessageList& messages, const Completed& completed = {},
               std::uint32_t every = MessageList::chunkSize);
+
+    // After scan: where a scan of the file as it grows goes on. The messages before
+    // completeCount() came out as they would from any longer file that begins with this one;
+    // from resumePosition() on the end of the file had a say (it cut a header, a body or its
+    // last line short, or only empty lines were left), so those bytes are read again.
+    std::int64_t resumePosition() const { return resumePosition_; }
+    std::int32_t completeCount() const { return completeCount_; }
+    // Low memory ended the pass before the end of the file.
+    bool stoppedEarly() const { return !failed_; }
 
 private:
     // Appends the next message unless it has no body length and is dropped.
@@ -83,4 +93,9 @@ private:
     ScanProgress* progress_;
     std::int64_t fileSize_;
     std::int64_t reported_ = 0; // the position of the last report
+    // A piece of the current message ended where the file ends, not at a line feed or its
+    // length limit.
+    bool endTouched_ = false;
+    std::int64_t resumePosition_ = -1;
+    std::int32_t completeCount_ = 0;
 };

@@ -18,8 +18,8 @@ std::size_t MessageList::recordBytes() const {
 }
 
 void MessageList::addArenas(unsigned count) {
-    helperArenas_.reserve(helperArenas_.size() + count);
-    for (unsigned i = 0; i < count; ++i) {
+    helperArenas_.reserve(count);
+    while (helperArenas_.size() < count) {
         helperArenas_.emplace_back();
     }
 }
@@ -30,6 +30,9 @@ void MessageList::truncate(std::int32_t count) {
     }
     if (count < count_) {
         count_ = count;
+        std::erase_if(order_, [count](std::uint32_t position) {
+            return position >= static_cast<std::uint32_t>(count);
+        });
     }
 }
 

@@ -32,13 +32,16 @@ public:
     void append(MessageInfo&& record);
     // order[i] is the file-order position of the record at index i; a permutation of all.
     void setOrder(std::vector<std::uint32_t> order) { order_ = std::move(order); }
+    // The positions in file order of the records by index; empty while that is the file order.
+    const std::vector<std::uint32_t>& order() const { return order_; }
 
     // The arena of the scan's own thread.
     MessageArena& arena() { return arena_; }
-    // One more arena for each helping thread, made before they start: arena(i) for i from 1.
+    // An arena for each of `count` helping threads, made before they start: arena(i) for i
+    // from 1. Arenas made for an earlier scan serve again.
     void addArenas(unsigned count);
     MessageArena& arena(unsigned index) { return index == 0 ? arena_ : helperArenas_[index - 1]; }
-    // Drops the records from count on (in file order, before an order is set).
+    // Drops the records from count on, in file order; an order set keeps the others in it.
     void truncate(std::int32_t count);
     // Bytes held by the arenas, used or not, for the benchmarks.
     std::size_t arenaBytes() const;

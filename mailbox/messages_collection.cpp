@@ -4,6 +4,7 @@
 #include "mailbox/line_reader.h"
 #include "mailbox/mailbox_file.h"
 #include "mailbox/mailbox_scanner.h"
+#include "mailbox/message_merge.h"
 #include "mailbox/message_order.h"
 #include "mailbox/worker_pool.h"
 
@@ -13,6 +14,7 @@
 #include <mutex>
 #include <new>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -23,32 +25,52 @@ constexpr std::int64_t parallelFromBytes = 4 << 20;
 // The sequential pass feeds about this many; more would wait for it.
 constexpr unsigned maximumWorkers = 16;
 constexpr std::int64_t blockLines = MessageInfo::blockLines;
+// A file that grew must still hold this many bytes as they were where it begins and before
+// the place where the scan goes on, or it was written anew.
+constexpr std::int64_t keptBytesLength = 64;
+
+// What the file holds there; less at its end or on a read error.
+std::string bytesAt(int descriptor, std::int64_t position, std::int64_t count) {
+    std::string bytes(static_cast<std::size_t>(count), '\0');
+    const ssize_t got = ::pread(descriptor, bytes.data(), bytes.size(), position);
+    bytes.resize(got > 0 ? static_cast<std::size_t>(got) : 0);
+    return bytes;
+}
 
 } // namespace
 
 TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
                                          unsigned scanWorkers, ScanProgress* progress,
                                          std::uint32_t handOutRecords)
-    : lowMemoryTest_(lowMemoryTest) {
+    : lowMemoryTest_(lowMemoryTest), scanWorkers_(scanWorkers), handOutRecords_(handOutRecords) {
+    try {
+        fileName_ = fileName;
+    } catch (const std::bad_alloc&) {
+        return;
+    }
+    openAndRead(progress);
+}
+
+bool TMessagesCollection::openAndRead(ScanProgress* progress) {
     std::unique_ptr<WorkerPool> pool;
     // Out of memory while opening leaves the messages completed so far (perhaps none).
     try {
-        fileName_ = fileName;
         auto file = std::make_unique<MailboxFile>(fileName_);
         if (!file->isOpen()) {
-            return;
+            return false;
         }
         file_ = std::move(file);
         reader_ = std::make_unique<LineReader>(file_->descriptor(), loadBufferSize);
-        if (unsigned workers = workersFor(scanWorkers); workers > 0) {
-            pool = std::make_unique<WorkerPool>(workers);
-        }
-        scanFile(pool.get(), progress, handOutRecords);
+        pool = poolFor(file_->size());
+        readFrom(0, pool.get(), progress);
     } catch (const std::bad_alloc&) {
     }
     // One sort after the scan gives the order that inserting one by one would give, since no
     // two messages compare equal.
     sortMessages(messages_, pool.get());
+    // Without room for an order the records were sorted in place, away from the file's order.
+    resumable_ = messages_.order().size() == static_cast<std::size_t>(messageCount());
+    return true;
 }
 
 TMessagesCollection::~TMessagesCollection() = default;
@@ -84,34 +106,48 @@ std::int64_t TMessagesCollection::messageEnd(std::int32_t index) const {
     return reader.position();
 }
 
-unsigned TMessagesCollection::workersFor(unsigned scanWorkers) const {
-    if (scanWorkers != automaticWorkers) {
-        return scanWorkers;
+std::unique_ptr<WorkerPool> TMessagesCollection::poolFor(std::int64_t bytes) const {
+    unsigned workers = scanWorkers_;
+    if (workers == automaticWorkers) {
+        workers = bytes < parallelFromBytes
+                      ? 0
+                      : std::min(WorkerPool::availableCores() - 1, maximumWorkers);
     }
-    if (file_->size() < parallelFromBytes) {
-        return 0;
-    }
-    unsigned cores = WorkerPool::availableCores();
-    unsigned workers = cores - 1;
-    return workers < maximumWorkers ? workers : maximumWorkers;
+    return workers > 0 ? std::make_unique<WorkerPool>(workers) : nullptr;
 }
 
-void TMessagesCollection::scanFile(WorkerPool* pool, ScanProgress* progress,
-                                   std::uint32_t handOutRecords) {
+void TMessagesCollection::readFrom(std::int64_t start, WorkerPool* pool, ScanProgress* progress) {
+    const ScanEnd end = scanFile(pool, progress, start);
+    resumePosition_ = end.resumePosition;
+    completeCount_ = end.completeCount;
+    keptBytes_ = keptBytes();
+}
+
+std::string TMessagesCollection::keptBytes() const {
+    const std::int64_t head = std::min<std::int64_t>(keptBytesLength, resumePosition_);
+    const std::int64_t tail = std::max<std::int64_t>(head, resumePosition_ - keptBytesLength);
+    return bytesAt(file_->descriptor(), 0, head) +
+           bytesAt(file_->descriptor(), tail, resumePosition_ - tail);
+}
+
+TMessagesCollection::ScanEnd TMessagesCollection::scanFile(WorkerPool* pool, ScanProgress* progress,
+                                                           std::int64_t start) {
     if (pool == nullptr) {
-        MailboxScanner scanner(*file_, lowMemoryTest_, true, progress);
+        MailboxScanner scanner(*file_, lowMemoryTest_, true, progress, start);
         scanner.scan(messages_);
-        return;
+        return {scanner.resumePosition(), scanner.completeCount()};
     }
-    scanFileInParallel(*pool, progress, handOutRecords);
+    return scanFileInParallel(*pool, progress, start);
 }
 
 // The scan finds the messages' bounds on this thread while the workers recognise the header
 // fields of each finished chunk of records, reading its headers again. A failed allocation
 // anywhere keeps the messages before the first record that could not be completed.
-void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* progress,
-                                             std::uint32_t handOutRecords) {
+TMessagesCollection::ScanEnd TMessagesCollection::scanFileInParallel(WorkerPool& pool,
+                                                                     ScanProgress* progress,
+                                                                     std::int64_t start) {
     std::int32_t completeUpTo = std::numeric_limits<std::int32_t>::max();
+    ScanEnd end{start, messages_.size()};
     {
         messages_.addArenas(pool.slots());
         std::vector<std::unique_ptr<HeaderRereader>> rereaders;
@@ -119,7 +155,7 @@ void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* pro
             rereaders.push_back(std::make_unique<HeaderRereader>(file_->descriptor()));
         }
         std::mutex failure;
-        std::int32_t handedOut = 0;
+        std::int32_t handedOut = messages_.size();
         // Records are found by position on this thread only: the list of chunks grows here.
         auto recognize = [&](MessageInfo* records, std::int32_t first, std::int32_t count,
                              unsigned worker) {
@@ -138,9 +174,10 @@ void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* pro
             });
             handedOut = count;
         };
-        MailboxScanner scanner(*file_, lowMemoryTest_, false, progress);
+        MailboxScanner scanner(*file_, lowMemoryTest_, false, progress, start);
         try {
-            scanner.scan(messages_, handOut, handOutRecords);
+            scanner.scan(messages_, handOut, handOutRecords_);
+            end = {scanner.resumePosition(), scanner.completeCount()};
         } catch (const std::bad_alloc&) {
             // The records made so far are complete once recognised, here if need be.
             if (handedOut < messages_.size()) {
@@ -150,7 +187,135 @@ void TMessagesCollection::scanFileInParallel(WorkerPool& pool, ScanProgress* pro
         }
         pool.wait();
     }
+    // A record that could not be completed is where the next scan goes on.
+    if (completeUpTo < end.completeCount) {
+        end = {messages_.inFileOrder(static_cast<std::uint32_t>(completeUpTo)).headerOffset(),
+               completeUpTo};
+    }
     messages_.truncate(std::min(completeUpTo, messages_.size()));
+    return end;
+}
+
+MailboxChange TMessagesCollection::followFile() {
+    MailboxChange change;
+    if (!file_) {
+        return change;
+    }
+    const std::optional<FileState> now = MailboxFile::look(fileName_);
+    if (!now) {
+        change.kind_ = MailboxChange::Kind::gone;
+        return change;
+    }
+    const FileState& then = file_->state();
+    const bool sameFile = now->sameFile(then);
+    if (sameFile && now->size == then.size && now->modifiedNs == then.modifiedNs) {
+        return change;
+    }
+    try {
+        if (sameFile && now->size > then.size && resumable_ && keptBytes() == keptBytes_) {
+            grow(change, *now);
+        } else {
+            readAnew(change);
+        }
+    } catch (const std::bad_alloc&) {
+        // Not even room to compare: the next look tries again.
+        return change;
+    }
+    if (messageCount() == 0) {
+        change.kind_ = MailboxChange::Kind::gone;
+    }
+    return change;
+}
+
+void TMessagesCollection::grow(MailboxChange& change, const FileState& now) {
+    change.kind_ = MailboxChange::Kind::grew;
+    change.previousCount_ = messageCount();
+    change.keptCount_ = completeCount_;
+    const std::int64_t resumeBefore = resumePosition_;
+    std::string keptBefore = keptBytes_;
+    try {
+        change.previousOrder_ = messages_.order();
+        if (completeCount_ < messageCount()) {
+            change.readAgainOffset_ =
+                messages_.inFileOrder(static_cast<std::uint32_t>(completeCount_)).headerOffset();
+        }
+        messages_.truncate(completeCount_);
+        file_->grewTo(now);
+        std::unique_ptr<WorkerPool> pool = poolFor(now.size - resumePosition_);
+        readFrom(resumePosition_, pool.get(), nullptr);
+        mergeNewMessages(messages_, change.keptCount_, pool.get());
+    } catch (const std::bad_alloc&) {
+        // Without room for the new messages the mailbox keeps those it had, and the next look
+        // reads on from the same place.
+        messages_.truncate(change.keptCount_);
+        resumePosition_ = resumeBefore;
+        completeCount_ = change.keptCount_;
+        keptBytes_ = std::move(keptBefore);
+    }
+    change.newMessages_ = std::max(0, messageCount() - change.previousCount_);
+}
+
+void TMessagesCollection::readAnew(MailboxChange& change) {
+    change.kind_ = MailboxChange::Kind::readAnew;
+    reader_.reset();
+    file_.reset();
+    messages_ = MessageList();
+    resumePosition_ = 0;
+    completeCount_ = 0;
+    openAndRead(nullptr);
+}
+
+std::int32_t TMessagesCollection::indexOfPosition(std::uint32_t position) const {
+    if (messages_.order().empty()) {
+        return static_cast<std::int32_t>(position);
+    }
+    const MessageInfo& target = messages_.inFileOrder(position);
+    std::int32_t low = 0;
+    std::int32_t high = messageCount();
+    while (low < high) {
+        const std::int32_t middle = low + (high - low) / 2;
+        if (compareMessages(messageAt(middle), target) < 0) {
+            low = middle + 1;
+        } else {
+            high = middle;
+        }
+    }
+    return low;
+}
+
+std::int64_t TMessagesCollection::positionAfter(const MailboxChange& change,
+                                                std::int32_t before) const {
+    if (change.kind_ != MailboxChange::Kind::grew || before < 0 ||
+        before >= change.previousCount_) {
+        return -1;
+    }
+    const auto index = static_cast<std::size_t>(before);
+    const std::int64_t position =
+        change.previousOrder_.empty() ? before : change.previousOrder_[index];
+    if (position < change.keptCount_) {
+        return position;
+    }
+    // The message that the old end cut short was read again first, at the same place.
+    const std::int32_t again = change.keptCount_;
+    if (again < messageCount() &&
+        messages_.inFileOrder(static_cast<std::uint32_t>(again)).headerOffset() ==
+            change.readAgainOffset_) {
+        return again;
+    }
+    return -1;
+}
+
+std::int32_t TMessagesCollection::indexAfter(const MailboxChange& change,
+                                             std::int32_t before) const {
+    if (change.kind_ == MailboxChange::Kind::none) {
+        return validIndex(before) ? before : 0;
+    }
+    const std::int64_t position = positionAfter(change, before);
+    return position < 0 ? 0 : indexOfPosition(static_cast<std::uint32_t>(position));
+}
+
+bool TMessagesCollection::readAgain(const MailboxChange& change, std::int32_t before) const {
+    return positionAfter(change, before) >= change.keptCount_;
 }
 
 void TMessagesCollection::loadBodyLines(std::int32_t index, std::int32_t firstLine,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailbox/mailbox_change.h"
 #include "mailbox/message_info.h"
 #include "mailbox/message_list.h"
 
@@ -9,6 +10,7 @@
 #include <vector>
 
 class LineReader;
+struct FileState;
 class MailboxFile;
 class ScanProgress;
 class WorkerPool;
@@ -64,6 +66,22 @@ public:
     // own (never moving its offset); -1 when the file could not be opened.
     int descriptor() const;
 
+    // Looks at the file once (one stat of its name) and follows what happened to it since it
+    // was read. Grown, it is read on from the first message that the old end had a say in, by
+    // the scan's own rules, and the new messages join at their places in the order: the
+    // collection then equals one opened afresh. Shrunk, replaced (another file under the name),
+    // changed at the same size, or grown with other bytes where it begins or just before
+    // where the scan goes on (written anew, not appended to), it is read anew. Gone, or
+    // holding no message any more: the change says so.
+    MailboxChange followFile();
+    // The index now of the message that had index `before` until `change`: the same message
+    // (the one the file's end had cut short, read again, for that one), or 0 after a re-read
+    // or when it is no more.
+    std::int32_t indexAfter(const MailboxChange& change, std::int32_t before) const;
+    // Whether the message that had index `before` was read again by `change`: what was loaded
+    // or decoded of it is gone.
+    bool readAgain(const MailboxChange& change, std::int32_t before) const;
+
     const char* fileName() const { return fileName_.c_str(); }
     // False when the file could not be opened: then there is no stream and no read buffer.
     bool fileOpen() const;
@@ -74,10 +92,31 @@ public:
     std::int32_t useCount = 0;
 
 private:
+    // Where a scan stopped and how far its messages are complete (MailboxScanner).
+    struct ScanEnd {
+        std::int64_t resumePosition;
+        std::int32_t completeCount;
+    };
+
     bool validIndex(std::int32_t index) const { return index >= 0 && index < messageCount(); }
-    unsigned workersFor(unsigned scanWorkers) const;
-    void scanFile(WorkerPool* pool, ScanProgress* progress, std::uint32_t handOutRecords);
-    void scanFileInParallel(WorkerPool& pool, ScanProgress* progress, std::uint32_t handOutRecords);
+    // Helpers for a scan of that many bytes, or none.
+    std::unique_ptr<WorkerPool> poolFor(std::int64_t bytes) const;
+    // Opens the file, reads all of it and sorts; false when it cannot be opened.
+    bool openAndRead(ScanProgress* progress);
+    // Scans from `start` (a resume position) to the end, appending; keeps where to go on.
+    void readFrom(std::int64_t start, WorkerPool* pool, ScanProgress* progress);
+    ScanEnd scanFile(WorkerPool* pool, ScanProgress* progress, std::int64_t start);
+    ScanEnd scanFileInParallel(WorkerPool& pool, ScanProgress* progress, std::int64_t start);
+    void grow(MailboxChange& change, const FileState& now);
+    // The bytes at the file's start and just before the resume position, which a file that
+    // was only appended to still holds.
+    std::string keptBytes() const;
+    void readAnew(MailboxChange& change);
+    // The index of the record at a position in file order.
+    std::int32_t indexOfPosition(std::uint32_t position) const;
+    // The position in file order, now, of the message that had index `before`; negative when
+    // it is no more.
+    std::int64_t positionAfter(const MailboxChange& change, std::int32_t before) const;
     static void trimLoadedLines(MessageInfo& info, std::int64_t lo, std::int64_t hi);
     void loadBlocks(MessageInfo& info, std::int64_t firstLine, std::int64_t lastLine);
     void readHeaderLines(MessageInfo& info);
@@ -88,6 +127,15 @@ private:
 
     std::string fileName_;
     LowMemoryTest lowMemoryTest_;
+    unsigned scanWorkers_;
+    std::uint32_t handOutRecords_;
+    // Where the scan goes on when the file grows, and the records before it that stay.
+    std::int64_t resumePosition_ = 0;
+    std::int32_t completeCount_ = 0;
+    // False when the records no longer lie in the file's order (sorted in place for want of
+    // memory): then a file that grew is read anew.
+    bool resumable_ = true;
+    std::string keptBytes_;
     std::unique_ptr<MailboxFile> file_;
     std::unique_ptr<LineReader> reader_;
     MessageList messages_;

@@ -38,6 +38,13 @@ void TempMailbox::rewrite(const std::string& bytes) const {
     ::close(fd);
 }
 
+void TempMailbox::append(const std::string& bytes) const {
+    int fd = ::open(path_.c_str(), O_WRONLY | O_APPEND);
+    ASSERT_GE(fd, 0);
+    writeAll(fd, bytes);
+    ::close(fd);
+}
+
 void TempMailbox::truncate(long long size) const {
     ASSERT_EQ(::truncate(path_.c_str(), size), 0);
 }

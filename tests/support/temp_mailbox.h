@@ -14,6 +14,8 @@ public:
     // Replaces the file's contents in place (same inode, as a mail transport would).
     void rewrite(const std::string& bytes) const;
     void truncate(long long size) const;
+    // Adds the bytes at the end in one write, as a transport delivering mail does.
+    void append(const std::string& bytes) const;
 
 private:
     std::string path_;
