@@ -2,6 +2,8 @@
 
 #include "tv/keys.h"
 
+#include <algorithm>
+
 namespace {
 
 TStatusDef statusItems() {
@@ -15,6 +17,28 @@ TStatusDef statusItems() {
 
 TMyStatusLine::TMyStatusLine(const TRect& bounds) : TStatusLine(bounds, statusItems()) {}
 
+void TMyStatusLine::handleEvent(TEvent& event) {
+    if (event.what == evKeyDown && !newMailIn_.empty()) {
+        newMailIn_.clear();
+        drawView();
+    }
+    TStatusLine::handleEvent(event);
+}
+
 std::string TMyStatusLine::hint(std::uint16_t) {
-    return "Wrenquill";
+    if (newMailIn_.empty()) {
+        return "Wrenquill";
+    }
+    std::string text = "New mail in ";
+    for (std::size_t i = 0; i < newMailIn_.size(); ++i) {
+        text += (i > 0 ? ", " : "") + newMailIn_[i];
+    }
+    return text;
+}
+
+void TMyStatusLine::tellNewMail(const std::string& name) {
+    if (std::find(newMailIn_.begin(), newMailIn_.end(), name) == newMailIn_.end()) {
+        newMailIn_.push_back(name);
+    }
+    drawView();
 }

@@ -24,3 +24,5 @@ constexpr std::uint16_t cmAttachments = 212;
 constexpr std::uint16_t cmMessageSelected = 2000;
 // Who shows one kind of window for a mailbox; infoPtr is a WindowQuery.
 constexpr std::uint16_t cmFindMailboxWindow = 2001;
+// A mailbox's file changed and its collection followed; infoPtr is a MailboxChangeNotice.
+constexpr std::uint16_t cmMailboxChanged = 2002;

@@ -33,6 +33,20 @@ void TMessageScroller::showMessage(std::int32_t i) {
     drawView();
 }
 
+void TMessageScroller::followChange(const MailboxChange& change) {
+    const bool again = collection().readAgain(change, current);
+    current = collection().indexAfter(change, current);
+    if (change.kind() == MailboxChange::Kind::readAnew) {
+        reload();
+    } else if (again) {
+        // The lines and text of the message that was cut short went with its old record.
+        release(collection().messageAt(current));
+        const TPoint area = loadCurrent();
+        setLimit(area.x, area.y);
+        drawView();
+    }
+}
+
 void TMessageScroller::reload() {
     mustReload_ = true;
     showMessage(current);
@@ -76,6 +90,8 @@ void TMessageScroller::handleEvent(TEvent& event) {
     if (event.what == evBroadcast) {
         if (const SelectionNotice* notice = noticeFor(event, this)) {
             showMessage(notice->index);
+        } else if (const MailboxChange* change = changeFor(event)) {
+            followChange(*change);
         } else if (isQueryFor(event, kind_)) {
             owner->select();
             clearEvent(event);

@@ -19,6 +19,10 @@ public:
 
     // Shows message i from its first line and column; the first call always loads.
     void showMessage(std::int32_t i);
+    // Moves to where the current message went when the mailbox followed its file: the same
+    // message where it was scrolled to (loaded again when it was read again), or the first
+    // message from its start after a re-read.
+    void followChange(const MailboxChange& change);
     void announceSelection();
 
     std::int32_t current = 0;

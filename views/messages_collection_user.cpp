@@ -4,6 +4,7 @@
 #include "tv/desktop.h"
 #include "tv/program.h"
 #include "views/mail_commands.h"
+#include "views/mailbox_change_notice.h"
 #include "views/selection_notice.h"
 
 TMessagesCollectionUser::TMessagesCollectionUser(std::shared_ptr<TMessagesCollection> aCollection)
@@ -44,4 +45,19 @@ bool TMessagesCollectionUser::isQueryFor(const TEvent& event, WindowKind kind) c
     }
     const auto* query = static_cast<const WindowQuery*>(event.message.infoPtr);
     return query->collection == messages.get() && query->kind == kind;
+}
+
+const MailboxChange* TMessagesCollectionUser::changeFor(const TEvent& event) const {
+    if (event.what != evBroadcast || event.message.command != cmMailboxChanged ||
+        event.message.infoPtr == nullptr) {
+        return nullptr;
+    }
+    const auto* notice = static_cast<const MailboxChangeNotice*>(event.message.infoPtr);
+    return notice->collection == messages.get() ? notice->change : nullptr;
+}
+
+void TMessagesCollectionUser::announceChange(TMessagesCollection& collection,
+                                             const MailboxChange& change) {
+    MailboxChangeNotice notice{&collection, &change};
+    message(TProgram::deskTop, evBroadcast, cmMailboxChanged, &notice);
 }

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 
+class MailboxChange;
 class TMessagesCollection;
 class TView;
 struct SelectionNotice;
@@ -34,6 +35,11 @@ public:
     const SelectionNotice* noticeFor(const TEvent& event, const TView* self) const;
     // Whether event is a cmFindMailboxWindow broadcast for this mailbox's window of `kind`.
     bool isQueryFor(const TEvent& event, WindowKind kind) const;
+    // The change in event when it is a cmMailboxChanged broadcast for this mailbox, else null.
+    const MailboxChange* changeFor(const TEvent& event) const;
+
+    // Tells every view of the mailbox of `collection` that it followed its file by `change`.
+    static void announceChange(TMessagesCollection& collection, const MailboxChange& change);
 
 protected:
     std::shared_ptr<TMessagesCollection> messages;

@@ -32,6 +32,14 @@ void TMsgSelector::focusItem(int item) {
     }
 }
 
+// The list takes the mailbox's new length and keeps its focus on the same message.
+void TMsgSelector::followChange(const MailboxChange& change) {
+    const std::int32_t now = collection().indexAfter(change, focused);
+    setRange(collection().messageCount());
+    focusSilently(now);
+    drawView();
+}
+
 void TMsgSelector::getText(char* dest, int item, std::size_t capacity) {
     if (item < 0 || item >= collection().messageCount()) {
         copyItemText(dest, {}, capacity);
@@ -50,6 +58,8 @@ void TMsgSelector::handleEvent(TEvent& event) {
     case evBroadcast:
         if (const SelectionNotice* notice = noticeFor(event, this)) {
             focusSilently(notice->index);
+        } else if (const MailboxChange* change = changeFor(event)) {
+            followChange(*change);
         } else if (isQueryFor(event, wkOverview)) {
             owner->select();
             clearEvent(event);

@@ -18,6 +18,7 @@ public:
 
 private:
     void focusSilently(int item);
+    void followChange(const MailboxChange& change);
     void bringUp(WindowKind kind);
 
     // Set while the focus moves for the constructor or for a notice: then no notice goes out.

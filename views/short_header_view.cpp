@@ -38,6 +38,9 @@ void TShortHeaderView::handleEvent(TEvent& event) {
     if (const SelectionNotice* notice = noticeFor(event, this)) {
         current = notice->index;
         drawView();
+    } else if (const MailboxChange* change = changeFor(event)) {
+        current = collection().indexAfter(*change, current);
+        drawView();
     }
 }
 

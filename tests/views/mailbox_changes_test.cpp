@@ -1,7 +1,8 @@
 // A mailbox file that changes while its windows show it: cut short, grown or replaced by
-// another program (the transport, an editor) while the user scrolls. The windows keep what the
-// open found and never read past what the file still holds: lines that are gone show as empty
-// rows, and nothing breaks.
+// another program (the transport, an editor) while the user scrolls. Until the program next
+// looks at the file (new_mail_windows_test.cpp), the windows keep what the open found and never
+// read past what the file still holds: lines that are gone show as empty rows, and nothing
+// breaks.
 
 #include "mailbox_fixture.h"
 
