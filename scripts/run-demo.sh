@@ -58,9 +58,12 @@ write_strange_mailbox() {
 
 received="$demo/received"
 make_mailbox=build/tools/make-mailbox
+# Mail as a transport delivers it: every message with its Sender: line, and a few of today's
+# MIME messages among them.
 [ -e "$received/INBOX.ELM" ] ||
     "$make_mailbox" --seed 1 --messages 2000 --max-body-lines 300 \
-        --attachments-per-10000 20 --attachment-lines 500 5000 "$received/INBOX.ELM"
+        --attachments-per-10000 20 --attachment-lines 500 5000 \
+        --sender-always --mime-per-10000 60 "$received/INBOX.ELM"
 if [ ! -e "$received/BIG.ELM" ]; then
     "$make_mailbox" --seed 3 --messages 5 --max-body-lines 60 "$received/BIG.ELM"
     long=$(mktemp)

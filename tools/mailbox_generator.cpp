@@ -23,6 +23,16 @@ constexpr const char* months[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
 constexpr const char* zones[] = {"+0000", "+0100", "+0200", "-0500", "-0800", "+0530", "GMT"};
 constexpr const char* priorities[] = {"normal", "urgent", "non-urgent", "high"};
 constexpr const char base64[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+// Words of today's mail in other languages: as UTF-8, and as their quoted-printable Latin-1.
+constexpr const char* accentedWords[] = {"café", "Grüße", "naïve",     "résumé",
+                                         "Köln", "über",  "à bientôt", "Straße"};
+constexpr const char* latinQuoted[] = {"caf=E9", "Gr=FC=DFe", "na=EFve",       "r=E9sum=E9",
+                                       "K=F6ln", "=FCber",    "=E0 bient=F4t", "Stra=DFe"};
+constexpr const char* encodedSubjects[] = {
+    "=?UTF-8?Q?Gr=C3=BC=C3=9Fe_aus_K=C3=B6ln?=",
+    "=?ISO-8859-1?Q?R=E9sum=E9_f=FCr_das_Caf=E9?=",
+    "=?UTF-8?B?5pel5pys6Kqe44Gu44OG44Kt44K544OI?=",
+};
 
 std::string twoDigits(long value) {
     std::string text = std::to_string(value);
@@ -146,6 +156,77 @@ std::string MailboxGenerator::makeBody() {
     return body;
 }
 
+std::string MailboxGenerator::latinWords(std::size_t maxLength) {
+    std::string text = sentence(maxLength);
+    const long at = range(0, static_cast<long>(std::size(latinQuoted)) - 1);
+    return text + " " + latinQuoted[at];
+}
+
+std::string MailboxGenerator::makeMimeBody(int kind, std::string& subject, std::string& headers) {
+    const std::string eol = options_.crlf ? "\r\n" : "\n";
+    std::string body;
+    bodyLength_ = 0;
+    bodyPieces_ = 0;
+    headers = "MIME-Version: 1.0" + eol;
+    const long lines = range(3, 12);
+    switch (kind) {
+    case 0:
+        subject = pick(encodedSubjects, std::size(encodedSubjects));
+        headers += "Content-Type: text/plain; charset=UTF-8" + eol +
+                   "Content-Transfer-Encoding: 8bit" + eol;
+        for (long i = 0; i < lines; ++i) {
+            bodyLine(body, sentence(50) + " " + pick(accentedWords, std::size(accentedWords)));
+        }
+        break;
+    case 1:
+        headers += "Content-Type: text/plain; charset=ISO-8859-1" + eol +
+                   "Content-Transfer-Encoding: quoted-printable" + eol;
+        for (long i = 0; i < lines; ++i) {
+            // A soft line break now and then joins two lines of the file into one of text.
+            bodyLine(body, latinWords(60) + (chance(3000) ? " =" : ""));
+        }
+        bodyLine(body, latinWords(60));
+        break;
+    case 2: {
+        const std::string boundary = "=_part_" + std::to_string(next() % 1000000);
+        headers += "Content-Type: multipart/mixed; boundary=\"" + boundary + "\"" + eol;
+        bodyLine(body, "This is a multi-part message in MIME format.");
+        bodyLine(body, "--" + boundary);
+        bodyLine(body, "Content-Type: text/plain; charset=UTF-8");
+        bodyLine(body, "");
+        for (long i = 0; i < lines; ++i) {
+            bodyLine(body, sentence(70));
+        }
+        bodyLine(body, "--" + boundary);
+        bodyLine(body, "Content-Type: application/octet-stream; name=\"report.bin\"");
+        bodyLine(body, "Content-Disposition: attachment; filename=\"report.bin\"");
+        bodyLine(body, "Content-Transfer-Encoding: base64");
+        bodyLine(body, "");
+        std::string line(76, 'A');
+        for (long i = range(4, 40); i > 0; --i) {
+            for (char& ch : line) {
+                ch = base64[next() & 63];
+            }
+            bodyLine(body, line);
+        }
+        bodyLine(body, "--" + boundary + "--");
+        break;
+    }
+    default:
+        headers += "Content-Type: text/html; charset=UTF-8" + eol;
+        bodyLine(body, "<html><head><title>" + sentence(30) + "</title></head><body>");
+        bodyLine(body, "<h1>" + sentence(30) + "</h1>");
+        for (long i = 0; i < lines; ++i) {
+            bodyLine(body, "<p>" + sentence(70) + " <b>" + word() + "</b> " +
+                               pick(accentedWords, std::size(accentedWords)) + "</p>");
+        }
+        bodyLine(body, "<ul><li>" + sentence(30) + "</li><li>" + sentence(30) + "</li></ul>");
+        bodyLine(body, "</body></html>");
+        break;
+    }
+    return body;
+}
+
 bool MailboxGenerator::nextMessage(std::string& out) {
     if (made_ >= options_.messages) {
         return false;
@@ -170,7 +251,7 @@ bool MailboxGenerator::nextMessage(std::string& out) {
     } else {
         header(out, "From: " + name + " <" + from + ">");
     }
-    if (chance(6000)) {
+    if (chance(6000) || options_.senderAlways) {
         header(out, "Sender: " + from);
     }
     if (chance(3000)) {
@@ -178,6 +259,11 @@ bool MailboxGenerator::nextMessage(std::string& out) {
     }
     std::string subject = sentence(static_cast<std::size_t>(range(8, 60)));
     std::string prefix = chance(3000) ? "Re: " : "";
+    // Drawn only when asked for, so that mailboxes without MIME stay as they were.
+    std::string mimeHeaders;
+    if (options_.mimePer10000 > 0 && chance(options_.mimePer10000)) {
+        body = makeMimeBody(static_cast<int>(mimeMade_++ % 4), subject, mimeHeaders);
+    }
     if (chance(1000)) {
         header(out, "Subject: " + prefix + subject);
         header(out, " " + sentence(40));
@@ -193,6 +279,7 @@ bool MailboxGenerator::nextMessage(std::string& out) {
     if (chance(1000)) {
         header(out, "Expires: " + date());
     }
+    out += mimeHeaders;
     header(out, "Content-Length: " + std::to_string(bodyLength_));
     header(out, "");
     out += body;

@@ -27,6 +27,13 @@ struct MailboxGeneratorOptions {
     bool fileBytes = false;
     // Some messages are followed by an empty line, which the reader skips.
     bool emptyLineAfterSome = true;
+    // Every message has a "Sender:" line with the author's bare address, as a transport writes
+    // it (otherwise six in ten have one).
+    bool senderAlways = false;
+    // Out of 10,000 messages, how many are MIME messages of today's mail, one kind after
+    // another: an encoded-word subject over UTF-8 text, quoted-printable Latin-1 text, text
+    // with a base64 attachment, and HTML alone.
+    int mimePer10000 = 0;
 };
 
 // What was generated, for checks against a reader.
@@ -62,10 +69,15 @@ private:
     void header(std::string& out, std::string_view line);
     void bodyLine(std::string& out, const std::string& line);
     std::string makeBody();
+    // A MIME message of the next kind: its header lines after the subject, and its body.
+    // kind 0 gives an encoded-word subject in place of `subject`.
+    std::string makeMimeBody(int kind, std::string& subject, std::string& headers);
+    std::string latinWords(std::size_t maxLength);
 
     MailboxGeneratorOptions options_;
     std::uint64_t state_;
     long made_ = 0;
+    long mimeMade_ = 0;
     std::string body_;
     long long bodyLength_ = 0;
     long long bodyPieces_ = 0;

@@ -34,6 +34,61 @@ TEST(MailboxGeneratorTest, SameSeedGivesTheSameBytes) {
     EXPECT_NE(MailboxGenerator::generate(options), first);
 }
 
+// The lines of the text without those that begin with prefix.
+std::string without(const std::string& text, const std::string& prefix) {
+    std::string out;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        end = end == std::string::npos ? text.size() : end + 1;
+        if (text.compare(at, prefix.size(), prefix) != 0) {
+            out.append(text, at, end - at);
+        }
+        at = end;
+    }
+    return out;
+}
+
+// Every message gets its Sender: line, the author's bare address; nothing else changes, and
+// without the option a mailbox is what it always was.
+TEST(MailboxGeneratorTest, SenderAlwaysAddsOnlyTheMissingSenderLines) {
+    MailboxGeneratorOptions options;
+    options.seed = 9;
+    options.messages = 200;
+    const std::string plain = MailboxGenerator::generate(options);
+    options.senderAlways = true;
+    const std::string always = MailboxGenerator::generate(options);
+    EXPECT_GT(always.size(), plain.size());
+    EXPECT_EQ(without(always, "Sender: "), without(plain, "Sender: "));
+    TempMailbox file(always);
+    TMessagesCollection mailbox(file.path(), TMessagesCollection::memoryNeverLow, 0);
+    ASSERT_EQ(mailbox.messageCount(), 200);
+    for (std::int32_t i = 0; i < mailbox.messageCount(); ++i) {
+        const MessageInfo& info = mailbox.messageAt(i);
+        ASSERT_TRUE(info.sender().has_value()) << i;
+        ASSERT_TRUE(info.from().has_value()) << i;
+        EXPECT_NE(info.from()->find("<" + std::string(*info.sender()) + ">"), std::string::npos)
+            << *info.from();
+    }
+}
+
+// MIME messages come only when asked for: asked for none, the bytes are the plain mailbox's.
+TEST(MailboxGeneratorTest, MimeMessagesComeOnlyWhenAskedFor) {
+    MailboxGeneratorOptions options;
+    options.seed = 9;
+    options.messages = 200;
+    const std::string plain = MailboxGenerator::generate(options);
+    EXPECT_EQ(plain.find("MIME-Version"), std::string::npos);
+    options.mimePer10000 = 1000;
+    const std::string mime = MailboxGenerator::generate(options);
+    std::size_t count = 0;
+    for (std::size_t at = mime.find("MIME-Version: 1.0\r\n"); at != std::string::npos;
+         at = mime.find("MIME-Version: 1.0\r\n", at + 1)) {
+        ++count;
+    }
+    EXPECT_GT(count, 5u);
+    EXPECT_LT(count, 40u);
+}
+
 TEST(MailboxGeneratorTest, LineEndsFollowTheOption) {
     MailboxGeneratorOptions options;
     options.messages = 5;
