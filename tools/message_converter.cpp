@@ -125,17 +125,18 @@ MessageConverter::Result MessageConverter::convert(MboxReader& reader, MailboxOu
     header_ += std::to_string(result.contentLength);
     header_ += lineEnd_;
     header_ += emptyLine_;
-    if (pass_ != Pass::holding)
-        return writeSecondPass(reader, output, start, result);
-    output.copy(header_);
-    writeHeld(window, output);
+    if (pass_ == Pass::holding) {
+        output.copy(header_);
+        writeHeld(window, output);
+    }
     window.finish(messageEnd_);
-    return result;
+    return pass_ == Pass::holding ? result : writeSecondPass(reader, output, start, result);
 }
 
 // The first pass has counted the body and let go of it: the header now, then the body read
 // again from the file and written as it comes. What the second pass finds must be what the
-// first one counted, or the reader would lose its way in the file.
+// first one counted, or the reader would lose its way in the file. A read that failed in the
+// first pass leaves the window after the message, where the file ends.
 MessageConverter::Result MessageConverter::writeSecondPass(MboxReader& reader,
                                                            MailboxOutput& output,
                                                            std::int64_t start, Result result) {
