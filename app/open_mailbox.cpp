@@ -3,6 +3,7 @@
 #include "app/open_progress.h"
 #include "base/settings.h"
 #include "mailbox/messages_collection.h"
+#include "mime/encoded_words.h"
 #include "tv/desktop.h"
 #include "tv/file_dialog.h"
 #include "tv/mem_mgr.h"
@@ -79,8 +80,9 @@ void openMailboxFile(TProgram& application, const std::string& name) {
     {
         // A long opening shows its progress; the box is gone before anything else shows.
         OpenProgress progress(application, name);
-        mailbox = std::make_shared<TMessagesCollection>(
-            name, lowMemory, TMessagesCollection::automaticWorkers, &progress);
+        mailbox =
+            std::make_shared<TMessagesCollection>(name, lowMemory, &EncodedWords::decode,
+                                                  TMessagesCollection::automaticWorkers, &progress);
     }
     if (mailbox->messageCount() == 0) {
         messageBox("Invalid mailbox file", mfError | mfOKButton);

@@ -121,7 +121,7 @@ bool writeMbox(const std::string& path, MailboxGeneratorTotals& totals) {
 
 // Every message opens and all its body lines load; gives the body lines found.
 long long readBack(const std::string& path, std::int32_t& messages) {
-    TMessagesCollection collection(path, TMessagesCollection::memoryNeverLow);
+    TMessagesCollection collection(path, TMessagesCollection::memoryNeverLow, nullptr);
     messages = collection.messageCount();
     long long lines = 0;
     for (std::int32_t i = 0; i < messages; ++i) {

@@ -79,7 +79,7 @@ MemoryFigures measureMemory(const char* path, std::int32_t& count) {
     long long peakBefore = ProcessMemory::peakBase();
     long long heapBefore = ProcessMemory::heapInUse();
     auto messages =
-        std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow);
+        std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow, nullptr);
     figures.retained = ProcessMemory::heapInUse() - heapBefore;
     figures.peak = ProcessMemory::peakResidentBytes() - peakBefore;
     count = messages->messageCount();
@@ -107,7 +107,7 @@ double bestOpenSeconds(const char* path, int runs, std::int32_t& count,
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
         Clock::time_point start = Clock::now();
-        TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow,
+        TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow, nullptr,
                                      TMessagesCollection::automaticWorkers, progress);
         double seconds = secondsSince(start);
         count = messages.messageCount();
@@ -139,7 +139,7 @@ bool writeGenerated(const std::string& path, const MailboxGeneratorOptions& opti
 
 // Microseconds of one load of lines 50000-50019; -1 when the message does not read whole.
 double timeBlockLoads(const std::string& path) {
-    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow, nullptr);
     if (messages.messageCount() != 1 || messages.messageAt(0).bodyLineCount() != 100000) {
         return -1;
     }

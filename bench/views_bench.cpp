@@ -13,6 +13,7 @@
 #include "bench/process_memory.h"
 #include "mailbox/messages_collection.h"
 #include "mime/decoded_message.h"
+#include "mime/encoded_words.h"
 #include "tv/desktop.h"
 #include "tv/keys.h"
 #include "tv/platform/memory_platform.h"
@@ -167,7 +168,8 @@ public:
         auto platform = std::make_unique<MemoryPlatform>(80, 25);
         screen_ = platform.get();
         app_ = std::make_unique<TMyApp>(std::move(platform));
-        mailbox_ = std::make_shared<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow);
+        mailbox_ = std::make_shared<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow,
+                                                         &EncodedWords::decode);
         if (mailbox_->messageCount() == 0) {
             std::fprintf(stderr, "%s holds no message\n", path.c_str());
             std::exit(1);

@@ -40,7 +40,7 @@ void writeMessageQuoted(TMessagesCollection& collection, std::int32_t index, std
     out << '\n';
     if (const std::optional<std::string_view> date = message.dateText())
         out << "On " << headerTextForFile(*date) << '\n';
-    out << headerTextForFile(message.from().value_or("You")) << " wrote:\n\n";
+    out << headerTextForFile(message.shownFrom().value_or("You")) << " wrote:\n\n";
     forEachBodyLine(collection, index, body,
                     [&out](std::string_view line) { writeQuotedLine(out, line); });
 }

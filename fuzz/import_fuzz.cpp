@@ -280,7 +280,7 @@ std::vector<std::string_view> writtenHeader(std::string_view output, std::int64_
 
 void requireReadsBack(const std::vector<Message>& expected, const std::string& path,
                       const std::string& output) {
-    TMessagesCollection collection(path, TMessagesCollection::memoryNeverLow, 0);
+    TMessagesCollection collection(path, TMessagesCollection::memoryNeverLow, nullptr, 0);
     require(collection.messageCount() == static_cast<std::int32_t>(expected.size()),
             "the reader finds every message the rules keep, and no other");
     std::vector<std::int32_t> order(expected.size());

@@ -8,12 +8,14 @@
 #include "mailbox/message_order.h"
 #include "mailbox/messages_collection.h"
 #include "memory_file.h"
+#include "mime/encoded_words.h"
 
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -73,6 +75,28 @@ void requireHeaderLines(const MessageInfo& m) {
             "as many header lines as counted");
     for (std::string_view line : *lines) {
         require(!endsInBlank(line), "header lines are trimmed");
+    }
+}
+
+// A value decoded by the scan held an encoded word, and what it shows is one line of text.
+void requireDecodedValues(const MessageInfo& m) {
+    for (HeaderText which : {HeaderText::sender, HeaderText::from, HeaderText::subject,
+                             HeaderText::replyTo, HeaderText::dateText}) {
+        const std::optional<std::string_view> raw = m.text(which);
+        const std::optional<std::string_view> shown = m.shownText(which);
+        require(raw.has_value() == shown.has_value(), "a decoded value is there when its own is");
+        if (!m.decoded(which)) {
+            require(raw == shown, "a value without a decoded one shows as it stands");
+            continue;
+        }
+        require(which == HeaderText::sender || which == HeaderText::from ||
+                    which == HeaderText::subject,
+                "only From, Subject and Sender are decoded");
+        require(raw->find("=?") != std::string_view::npos, "a decoded value held \"=?\"");
+        for (char c : *shown) {
+            const auto byte = static_cast<unsigned char>(c);
+            require(byte >= 0x20 && byte != 0x7F, "a decoded value holds no control byte");
+        }
     }
 }
 
@@ -142,9 +166,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.valid()) {
         return 0;
     }
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow,
+                                 &EncodedWords::decode);
     if (messages.messageCount() == 0) {
         return 0;
+    }
+    for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
+        requireDecodedValues(messages.messageAt(i));
     }
     const BodyTexts texts = readEverything(messages);
     FuzzedDataProvider choices(data, size);

@@ -9,6 +9,7 @@
 #include "fuzz_check.h"
 #include "mailbox/messages_collection.h"
 #include "memory_file.h"
+#include "mime/encoded_words.h"
 #include "tv/cell_text.h"
 #include "tv/keys.h"
 #include "tv/mem_mgr.h"
@@ -103,7 +104,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (!file.valid()) {
         return 0;
     }
-    auto mailbox = std::make_shared<TMessagesCollection>(file.path(), lowMemory);
+    auto mailbox =
+        std::make_shared<TMessagesCollection>(file.path(), lowMemory, &EncodedWords::decode);
     if (mailbox->messageCount() == 0) {
         return 0;
     }

@@ -9,6 +9,7 @@
 #include "fuzz_check.h"
 #include "mailbox/messages_collection.h"
 #include "memory_file.h"
+#include "mime/encoded_words.h"
 #include "tv/cell_text.h"
 
 #include <algorithm>
@@ -120,7 +121,8 @@ void writeMailbox(const std::uint8_t* data, std::size_t size) {
     if (!file.valid()) {
         return;
     }
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow,
+                                 &EncodedWords::decode);
     for (std::int32_t i = 0; i < std::min(messages.messageCount(), maxMessages); ++i) {
         std::ostringstream plain;
         writeMessagePlain(messages, i, plain);

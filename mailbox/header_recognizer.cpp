@@ -15,6 +15,11 @@ void HeaderRecognizer::start() {
     values_.clear();
 }
 
+const HeaderValues& HeaderRecognizer::finish() {
+    values_.decodeWords(decoder_);
+    return values_;
+}
+
 void HeaderRecognizer::takeLine(std::string_view line) {
     std::size_t length = line.size() < lineLimit ? line.size() : lineLimit;
     std::memcpy(line_, line.data(), length);

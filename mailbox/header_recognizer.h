@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailbox/header_decoder.h"
 #include "mailbox/header_values.h"
 #include "mailbox/line_reader.h"
 
@@ -19,12 +20,17 @@ public:
     // zero-terminated), without trailing blanks, tabs and carriage returns.
     static std::string_view lineOf(std::string_view piece);
 
+    // The decoder of encoded words in the values; may be null.
+    explicit HeaderRecognizer(HeaderDecoder decoder) : decoder_(decoder) {}
+
     // Starts a message: no field, no values.
     void start();
     // line: one header line (a piece of at most lineLimit characters) up to its first NUL,
     // trimmed at the right, not empty.
     void takeLine(std::string_view line);
     const HeaderValues& values() const { return values_; }
+    // Ends the message's header: its values with their encoded words decoded.
+    const HeaderValues& finish();
 
 private:
     // Appends as much of the text as the header text still has room for.
@@ -34,4 +40,5 @@ private:
     char headerText_[headerTextLimit + 1] = {};
     std::size_t headerLength_ = 0;
     HeaderValues values_;
+    HeaderDecoder decoder_;
 };

@@ -10,7 +10,8 @@ constexpr std::size_t rereadBufferSize = 128 * 1024;
 
 } // namespace
 
-HeaderRereader::HeaderRereader(int descriptor) : reader_(descriptor, rereadBufferSize) {}
+HeaderRereader::HeaderRereader(int descriptor, HeaderDecoder decoder)
+    : reader_(descriptor, rereadBufferSize), recognizer_(decoder) {}
 
 std::int32_t HeaderRereader::recognize(MessageInfo* first, std::int32_t count,
                                        MessageArena& arena) {
@@ -47,5 +48,5 @@ void HeaderRereader::recognizeOne(MessageInfo& info, MessageArena& arena) {
         }
         recognizer_.takeLine(text);
     }
-    info.setHeaderValues(recognizer_.values(), arena);
+    info.setHeaderValues(recognizer_.finish(), arena);
 }

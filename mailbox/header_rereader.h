@@ -13,7 +13,8 @@ class MessageInfo;
 // fields. One per worker; records are best given in file order, so that the reads go forward.
 class HeaderRereader {
 public:
-    explicit HeaderRereader(int descriptor);
+    // The decoder of encoded words in the values may be null.
+    HeaderRereader(int descriptor, HeaderDecoder decoder);
 
     // Fills in the header values of count records from first on, their texts in the arena.
     // Returns how many records are complete: fewer than count when memory ran out.

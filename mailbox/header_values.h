@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailbox/header_decoder.h"
 #include "mailbox/message_date.h"
 
 #include <cstddef>
@@ -17,7 +18,10 @@ inline constexpr std::size_t headerTextCount = 5;
 // texts (the header line was not there) are not the same as empty ones.
 class HeaderValues {
 public:
+    // The value as it stands in the file.
     std::optional<std::string_view> text(HeaderText which) const;
+    // The value with its encoded words decoded (decodeWords), when it held any; else absent.
+    std::optional<std::string_view> decoded(HeaderText which) const;
     bool has(HeaderText which) const { return (present_ & bit(which)) != 0; }
     void setText(HeaderText which, std::string_view value);
 
@@ -49,6 +53,10 @@ public:
     bool hasSenderLine() const { return senderLine_; }
     void markSenderLine() { senderLine_ = true; }
 
+    // Decodes the From, Subject and Sender values that hold "=?" (a null decoder does nothing),
+    // once the header is complete.
+    void decodeWords(HeaderDecoder decoder);
+
     // Every text absent, every flag clear, the date all zero.
     void clear();
 
@@ -58,7 +66,9 @@ private:
     }
 
     std::string texts_[headerTextCount];
+    std::string decoded_[headerTextCount];
     std::uint8_t present_ = 0;
+    std::uint8_t decodedPresent_ = 0;
     std::uint8_t takenByField_ = 0;
     MessageDate date_;
     bool urgent_ = false;

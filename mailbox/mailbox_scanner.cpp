@@ -20,10 +20,11 @@ constexpr std::size_t scanBufferSize = 512 * 1024;
 } // namespace
 
 MailboxScanner::MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryTest,
-                               bool recognizeHeaders, ScanProgress* progress, std::int64_t start)
+                               HeaderDecoder decoder, bool recognizeHeaders, ScanProgress* progress,
+                               std::int64_t start)
     : buffer_(file.descriptor(), scanBufferSize), lowMemoryTest_(lowMemoryTest),
-      recognizeHeaders_(recognizeHeaders), progress_(progress), fileSize_(file.size()),
-      reported_(start) {
+      recognizeHeaders_(recognizeHeaders), recognizer_(decoder), progress_(progress),
+      fileSize_(file.size()), reported_(start) {
     buffer_.seek(start);
 }
 
@@ -129,7 +130,7 @@ void MailboxScanner::scanMessage(MessageList& messages) {
     }
     scanBody(info, *length, messages);
     if (recognizeHeaders_) {
-        info.setHeaderValues(recognizer_.values(), messages.arena());
+        info.setHeaderValues(recognizer_.finish(), messages.arena());
     }
     messages.append(std::move(info));
 }

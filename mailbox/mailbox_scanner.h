@@ -1,6 +1,7 @@
 #pragma once
 
 #include "mailbox/content_length_field.h"
+#include "mailbox/header_decoder.h"
 #include "mailbox/header_recognizer.h"
 #include "mailbox/line_reader.h"
 #include "mailbox/message_list.h"
@@ -31,11 +32,12 @@ public:
 
     static constexpr std::size_t pieceLimit = LineReader::pieceLimit;
 
-    // A progress, when given, hears every ScanProgress::stepBytes or so of the pass and once
-    // at its end. The pass begins at `start`, where a message or the empty lines before one
-    // begin (a resumePosition()).
-    MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryTest, bool recognizeHeaders,
-                   ScanProgress* progress = nullptr, std::int64_t start = 0);
+    // The decoder, which may be null, decodes the encoded words of the values the scan
+    // recognises itself. A progress, when given, hears every ScanProgress::stepBytes or so of
+    // the pass and once at its end. The pass begins at `start`, where a message or the empty
+    // lines before one begin (a resumePosition()).
+    MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryTest, HeaderDecoder decoder,
+                   bool recognizeHeaders, ScanProgress* progress = nullptr, std::int64_t start = 0);
 
     // Appends every complete message in file order. Stops at the end of the file, or after
     // the message during whose header memory ran low. completed hears of every `every`

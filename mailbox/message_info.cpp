@@ -23,16 +23,43 @@ std::int64_t MessageInfo::blockOffset(std::int32_t block) const {
     return headerOffset_ + static_cast<const std::uint32_t*>(blocks_)[block];
 }
 
-std::optional<std::string_view> MessageInfo::text(HeaderText which) const {
-    auto index = static_cast<std::size_t>(which);
-    if (textLengths_[index] == absentText) {
-        return std::nullopt;
-    }
+std::size_t MessageInfo::slotStart(std::size_t index) const {
     std::size_t start = 0;
     for (std::size_t i = 0; i < index; ++i) {
         start += textLengths_[i] == absentText ? 0 : textLengths_[i];
     }
-    return std::string_view(texts_ == nullptr ? "" : texts_ + start, textLengths_[index]);
+    return start;
+}
+
+std::optional<std::string_view> MessageInfo::shownText(HeaderText which) const {
+    auto index = static_cast<std::size_t>(which);
+    if (textLengths_[index] == absentText) {
+        return std::nullopt;
+    }
+    return std::string_view(texts_ == nullptr ? "" : texts_ + slotStart(index),
+                            textLengths_[index]);
+}
+
+std::optional<std::string_view> MessageInfo::text(HeaderText which) const {
+    if (!decoded(which)) {
+        return shownText(which);
+    }
+    // Decoding is rare: the file's values are found by walking past the ones before.
+    const char* at = texts_ + slotStart(headerTextCount);
+    for (std::size_t i = 0; i < headerTextCount; ++i) {
+        const auto other = static_cast<HeaderText>(i);
+        if (!decoded(other)) {
+            continue;
+        }
+        std::uint16_t length = 0;
+        std::memcpy(&length, at, sizeof length);
+        at += sizeof length;
+        if (other == which) {
+            return std::string_view(at, length);
+        }
+        at += length;
+    }
+    return std::nullopt;
 }
 
 void MessageInfo::releaseBodyLines() {
@@ -103,26 +130,56 @@ void MessageInfo::setBody(std::int32_t bodyLineCount, std::int32_t bodyWidth,
     flags_ = static_cast<std::uint8_t>((flags_ & ~wideBlocksFlag) | wide);
 }
 
+namespace {
+
+// A header text holds at most 2,559 characters, its decoded form (with U+FFFD for each byte
+// that is no UTF-8) at most three times as many; longer ones cannot come from a scan.
+std::uint16_t storedLength(std::string_view text, std::uint16_t absent) {
+    return static_cast<std::uint16_t>(text.size() < absent ? text.size() : absent - 1);
+}
+
+} // namespace
+
 void MessageInfo::setHeaderValues(const HeaderValues& values, MessageArena& arena) {
     std::uint16_t lengths[headerTextCount];
+    std::string_view shown[headerTextCount];
+    std::uint8_t decodedBits = 0;
     std::size_t total = 0;
     for (std::size_t i = 0; i < headerTextCount; ++i) {
-        std::optional<std::string_view> text = values.text(static_cast<HeaderText>(i));
-        // A header text holds at most 2,559 characters; longer ones cannot come from a scan.
-        std::size_t length =
-            !text ? 0 : (text->size() < absentText ? text->size() : absentText - 1);
-        lengths[i] = text ? static_cast<std::uint16_t>(length) : absentText;
-        total += length;
+        const auto which = static_cast<HeaderText>(i);
+        const std::optional<std::string_view> text = values.text(which);
+        const std::optional<std::string_view> decodedText = values.decoded(which);
+        lengths[i] = absentText;
+        if (text) {
+            shown[i] = decodedText ? *decodedText : *text;
+            lengths[i] = storedLength(shown[i], absentText);
+            total += lengths[i];
+        }
+        if (text && decodedText) {
+            decodedBits |= textBit(which);
+            total += sizeof(std::uint16_t) + storedLength(*text, absentText);
+        }
     }
     char* texts = total == 0 ? nullptr : arena.allocate(total);
     char* at = texts;
     for (std::size_t i = 0; i < headerTextCount; ++i) {
         if (lengths[i] != absentText && lengths[i] > 0) {
-            std::memcpy(at, values.text(static_cast<HeaderText>(i))->data(), lengths[i]);
+            std::memcpy(at, shown[i].data(), lengths[i]);
             at += lengths[i];
         }
-        textLengths_[i] = lengths[i];
     }
+    for (std::size_t i = 0; i < headerTextCount; ++i) {
+        const auto which = static_cast<HeaderText>(i);
+        if ((decodedBits & textBit(which)) != 0) {
+            const std::string_view raw = *values.text(which);
+            const std::uint16_t length = storedLength(raw, absentText);
+            std::memcpy(at, &length, sizeof length);
+            at += sizeof length;
+            std::memcpy(at, raw.data(), length);
+            at += length;
+        }
+    }
+    std::memcpy(textLengths_, lengths, sizeof lengths);
     texts_ = texts;
     date_ = values.date();
     flags_ = static_cast<std::uint8_t>(
@@ -130,5 +187,6 @@ void MessageInfo::setHeaderValues(const HeaderValues& values, MessageArena& aren
         (values.expired() ? expiredFlag : 0) | (values.mime() ? mimeFlag : 0) |
         (values.hasReplyToLine() ? replyToLineFlag : 0) |
         (values.hasSenderLine() ? senderLineFlag : 0));
+    decodedTexts_ = decodedBits;
 }
 static_assert(sizeof(MessageInfo) <= 64, "one record per message: keep it small");

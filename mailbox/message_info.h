@@ -42,7 +42,16 @@ public:
     // Byte position of body line 50 * block; block below blockCount().
     std::int64_t blockOffset(std::int32_t block) const;
 
+    // A header value as it stands in the file (for the sender and Reply-To its bare address,
+    // for the subject without its reply prefix): what replies and the raw dump use.
     std::optional<std::string_view> text(HeaderText which) const;
+    // The value as the views show and order it: with its encoded words decoded when the scan
+    // decoded any (From, Subject, Sender), else as it stands.
+    std::optional<std::string_view> shownText(HeaderText which) const;
+    bool decoded(HeaderText which) const { return (decodedTexts_ & textBit(which)) != 0; }
+    std::optional<std::string_view> shownSender() const { return shownText(HeaderText::sender); }
+    std::optional<std::string_view> shownFrom() const { return shownText(HeaderText::from); }
+    std::optional<std::string_view> shownSubject() const { return shownText(HeaderText::subject); }
     // Bare e-mail address of the "Sender:" line.
     std::optional<std::string_view> sender() const { return text(HeaderText::sender); }
     // The "From:" line's value as written.
@@ -84,8 +93,8 @@ public:
     // std::bad_alloc, leaving the body as it was.
     void setBody(std::int32_t bodyLineCount, std::int32_t bodyWidth, const std::int64_t* positions,
                  MessageArena& arena);
-    // Copies the texts into the arena. May throw std::bad_alloc, leaving the values as they
-    // were.
+    // Copies the texts, and the decoded ones beside them, into the arena. May throw
+    // std::bad_alloc, leaving the values as they were.
     void setHeaderValues(const HeaderValues& values, MessageArena& arena);
 
 private:
@@ -106,11 +115,19 @@ private:
     static constexpr std::uint8_t replyToLineFlag = 32;
     static constexpr std::uint8_t senderLineFlag = 64;
 
+    static constexpr std::uint8_t textBit(HeaderText which) {
+        return static_cast<std::uint8_t>(1u << static_cast<unsigned>(which));
+    }
+    // The start of slot i in texts_, and of the file's values that follow the slots.
+    std::size_t slotStart(std::size_t index) const;
+
     LoadedLines& loaded();
     void dropLoadedWhenEmpty();
 
     std::int64_t headerOffset_ = 0;
-    // The present texts one after another, in the order of HeaderText.
+    // The present texts one after another, in the order of HeaderText, each as it is shown;
+    // then, for each decoded one in that order, its length in two bytes and the value as it
+    // stands in the file.
     const char* texts_ = nullptr;
     // blockCount() positions when there is more than one block or they are wide; else null
     // and the one block's position is firstBlock_.
@@ -124,4 +141,7 @@ private:
     std::uint16_t bodyWidth_ = 0;
     MessageDate date_;
     std::uint8_t flags_ = 0;
+    // One bit a text, by HeaderText: its slot holds the decoded text, and the one from the file
+    // follows the five slots.
+    std::uint8_t decodedTexts_ = 0;
 };

@@ -54,9 +54,9 @@ std::uint64_t digitOf(const MessageInfo& m, Level level, std::size_t depth) {
     switch (level) {
     case Level::sender:
         return (static_cast<std::uint64_t>(m.urgent() ? 0 : 1) << 63) |
-               textDigit(m.sender(), depth);
+               textDigit(m.shownSender(), depth);
     case Level::subject:
-        return textDigit(m.subject(), depth);
+        return textDigit(m.shownSubject(), depth);
     case Level::date: {
         const MessageDate& d = m.date();
         return (static_cast<std::uint64_t>(d.yearCode) << 20) |
@@ -65,7 +65,7 @@ std::uint64_t digitOf(const MessageInfo& m, Level level, std::size_t depth) {
                (static_cast<std::uint64_t>(d.hour) << 6) | d.minute;
     }
     case Level::from:
-        return textDigit(m.from(), depth);
+        return textDigit(m.shownFrom(), depth);
     case Level::position:
         break;
     }
@@ -124,13 +124,13 @@ int compareFrom(const MessageInfo& a, const MessageInfo& b, Level level, std::ui
         if (a.urgent() != b.urgent()) {
             return a.urgent() ? -1 : 1;
         }
-        if (int c = compareFoldedFrom(a.sender(), b.sender(), depth); c != 0) {
+        if (int c = compareFoldedFrom(a.shownSender(), b.shownSender(), depth); c != 0) {
             return c;
         }
         depth = 0;
         [[fallthrough]];
     case Level::subject:
-        if (int c = compareFoldedFrom(a.subject(), b.subject(), depth); c != 0) {
+        if (int c = compareFoldedFrom(a.shownSubject(), b.shownSubject(), depth); c != 0) {
             return c;
         }
         depth = 0;
@@ -145,7 +145,7 @@ int compareFrom(const MessageInfo& a, const MessageInfo& b, Level level, std::ui
         depth = 0;
         [[fallthrough]];
     case Level::from:
-        if (int c = compareFoldedFrom(a.from(), b.from(), depth); c != 0) {
+        if (int c = compareFoldedFrom(a.shownFrom(), b.shownFrom(), depth); c != 0) {
             return c;
         }
         [[fallthrough]];

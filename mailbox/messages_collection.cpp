@@ -40,9 +40,10 @@ std::string bytesAt(int descriptor, std::int64_t position, std::int64_t count) {
 } // namespace
 
 TMessagesCollection::TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
-                                         unsigned scanWorkers, ScanProgress* progress,
-                                         std::uint32_t handOutRecords)
-    : lowMemoryTest_(lowMemoryTest), scanWorkers_(scanWorkers), handOutRecords_(handOutRecords) {
+                                         HeaderDecoder decoder, unsigned scanWorkers,
+                                         ScanProgress* progress, std::uint32_t handOutRecords)
+    : lowMemoryTest_(lowMemoryTest), decoder_(decoder), scanWorkers_(scanWorkers),
+      handOutRecords_(handOutRecords) {
     try {
         fileName_ = fileName;
     } catch (const std::bad_alloc&) {
@@ -133,7 +134,7 @@ std::string TMessagesCollection::keptBytes() const {
 TMessagesCollection::ScanEnd TMessagesCollection::scanFile(WorkerPool* pool, ScanProgress* progress,
                                                            std::int64_t start) {
     if (pool == nullptr) {
-        MailboxScanner scanner(*file_, lowMemoryTest_, true, progress, start);
+        MailboxScanner scanner(*file_, lowMemoryTest_, decoder_, true, progress, start);
         scanner.scan(messages_);
         return {scanner.resumePosition(), scanner.completeCount()};
     }
@@ -152,7 +153,7 @@ TMessagesCollection::ScanEnd TMessagesCollection::scanFileInParallel(WorkerPool&
         messages_.addArenas(pool.slots());
         std::vector<std::unique_ptr<HeaderRereader>> rereaders;
         for (unsigned i = 0; i < pool.slots(); ++i) {
-            rereaders.push_back(std::make_unique<HeaderRereader>(file_->descriptor()));
+            rereaders.push_back(std::make_unique<HeaderRereader>(file_->descriptor(), decoder_));
         }
         std::mutex failure;
         std::int32_t handedOut = messages_.size();
@@ -174,7 +175,7 @@ TMessagesCollection::ScanEnd TMessagesCollection::scanFileInParallel(WorkerPool&
             });
             handedOut = count;
         };
-        MailboxScanner scanner(*file_, lowMemoryTest_, false, progress, start);
+        MailboxScanner scanner(*file_, lowMemoryTest_, decoder_, false, progress, start);
         try {
             scanner.scan(messages_, handOut, handOutRecords_);
             end = {scanner.resumePosition(), scanner.completeCount()};

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailbox/header_decoder.h"
 #include "mailbox/mailbox_change.h"
 #include "mailbox/message_info.h"
 #include "mailbox/message_list.h"
@@ -32,15 +33,21 @@ public:
 
     // Never fails: a file that cannot be opened, is not a regular file or holds no message
     // gives an empty collection. While lowMemoryTest is true the scan reads no further message
-    // and loads do nothing (the program passes the framework's lowMemory). A progress, when
-    // given, hears how far the scan has read while it runs. With helpers the records go to
-    // them handOutRecords at a time (a power of two up to MessageList::chunkSize; tests give
-    // small ones). Every choice of scanWorkers, progress and handOutRecords gives the same
-    // collection.
-    explicit TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
-                                 unsigned scanWorkers = automaticWorkers,
-                                 ScanProgress* progress = nullptr,
-                                 std::uint32_t handOutRecords = MessageList::chunkSize);
+    // and loads do nothing (the program passes the framework's lowMemory). The decoder decodes
+    // the encoded words of From, Subject and Sender values once, for what the views show and
+    // the order (the program passes its MIME library's; null shows every value as it stands).
+    // A progress, when given, hears how far the scan has read while it runs. With helpers the
+    // records go to them handOutRecords at a time (a power of two up to MessageList::chunkSize;
+    // tests give small ones). Every choice of scanWorkers, progress and handOutRecords gives
+    // the same collection.
+    TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest,
+                        HeaderDecoder decoder, unsigned scanWorkers = automaticWorkers,
+                        ScanProgress* progress = nullptr,
+                        std::uint32_t handOutRecords = MessageList::chunkSize);
+    // A number where the decoder goes (a count of workers, written before there was a decoder)
+    // would read as no decoder: refused.
+    TMessagesCollection(const std::string& fileName, LowMemoryTest lowMemoryTest, int, unsigned = 0,
+                        ScanProgress* = nullptr, std::uint32_t = 0) = delete;
     virtual ~TMessagesCollection();
     TMessagesCollection(const TMessagesCollection&) = delete;
     TMessagesCollection& operator=(const TMessagesCollection&) = delete;
@@ -127,6 +134,7 @@ private:
 
     std::string fileName_;
     LowMemoryTest lowMemoryTest_;
+    HeaderDecoder decoder_;
     unsigned scanWorkers_;
     std::uint32_t handOutRecords_;
     // Where the scan goes on when the file grows, and the records before it that stay.

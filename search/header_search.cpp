@@ -13,11 +13,6 @@ namespace {
 // Records a worker looks at in one go.
 constexpr std::size_t sliceRecords = 16384;
 
-// The text of a header value as the overview and the strip show it.
-std::optional<std::string_view> shownText(const MessageInfo& info, HeaderText which) {
-    return info.text(which);
-}
-
 } // namespace
 
 HeaderSearch::HeaderSearch(const TextPattern& pattern, const FindRequest& request)
@@ -36,11 +31,11 @@ bool HeaderSearch::holds(std::optional<std::string_view> text) const {
 }
 
 bool HeaderSearch::matches(const MessageInfo& info) const {
-    if (sendersAndFrom_ &&
-        (holds(shownText(info, HeaderText::sender)) || holds(shownText(info, HeaderText::from)))) {
+    if (sendersAndFrom_ && (holds(info.shownSender()) || holds(info.shownFrom()))) {
         return true;
     }
-    return subject_ && holds(shownText(info, HeaderText::subject));
+    // As the overview and the strip show them: encoded words decoded.
+    return subject_ && holds(info.shownSubject());
 }
 
 std::int64_t HeaderSearch::nearest(const MessageList& messages, const SearchOrder& order,

@@ -1,12 +1,15 @@
 // Prints a mailbox as the program reads it, one tab-separated line per message in the
-// collection's order; with -b N also message N's header and body lines. With -d the body
-// lines are those the message window shows in decoded mode: a MIME message's decoded text,
-// its attachment and note lines included. For debugging and scripts: the format stays stable.
+// collection's order; with -b N also message N's header and body lines. With -d the sender,
+// from and subject are shown as the program shows them, their encoded words decoded, instead
+// of as they stand in the file, and the body lines are those the message window shows in
+// decoded mode: a MIME message's decoded text, its attachment and note lines included. For
+// debugging and scripts: the format stays stable.
 //   mailbox-dump [-d] [-t YYYY-MM-DD] [-b N] FILE
 
 #include "mailbox/body_blocks.h"
 #include "mailbox/message_date.h"
 #include "mailbox/messages_collection.h"
+#include "mime/encoded_words.h"
 #include "mime/message_decoder.h"
 #include "mime/mime_library.h"
 #include "tools/escaped_text.h"
@@ -39,16 +42,17 @@ void putText(std::optional<std::string_view> text) {
     }
 }
 
-void putMessage(std::int32_t index, const MessageInfo& m) {
+// decoded: the sender, from and subject as the program shows them, else as in the file.
+void putMessage(std::int32_t index, const MessageInfo& m, bool decoded) {
     const MessageDate& date = m.date();
     std::printf("%d\t%lld\t%d\t%d\t%d\t%d\t%d\t%u\t%u\t%u\t%u\t%u\t%u", index,
                 static_cast<long long>(m.headerOffset()), m.headerLineCount(), m.bodyLineCount(),
                 m.bodyWidth(), m.urgent() ? 1 : 0, m.expired() ? 1 : 0, date.yearCode, date.month,
                 date.day, date.hour, date.minute, date.second);
-    putText(m.sender());
-    putText(m.from());
+    putText(decoded ? m.shownSender() : m.sender());
+    putText(decoded ? m.shownFrom() : m.from());
     putText(m.replyTo());
-    putText(m.subject());
+    putText(decoded ? m.shownSubject() : m.subject());
     putText(m.dateText());
     std::putchar('\n');
 }
@@ -176,13 +180,14 @@ int main(int argc, char** argv) {
     if (path == nullptr) {
         return usage();
     }
-    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow);
+    // Decoded as the program decodes them, so that the order is the program's.
+    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow, &EncodedWords::decode);
     if (!messages.fileOpen()) {
         reportUnopened(path);
         return 1;
     }
     for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
-        putMessage(i, messages.messageAt(i));
+        putMessage(i, messages.messageAt(i), decoded);
     }
     if (bodyIndex >= 0 && bodyIndex < messages.messageCount()) {
         const auto index = static_cast<std::int32_t>(bodyIndex);

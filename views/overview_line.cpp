@@ -53,11 +53,11 @@ std::string overviewLine(const MessageInfo& info, int listWidth) {
     line += info.urgent() ? 'P' : ' ';
     line += info.expired() ? 'E' : ' ';
     line += verticalLine;
-    appendField(line, info.sender(), 8);
+    appendField(line, info.shownSender(), 8);
     line += verticalLine;
-    appendField(line, info.from(), 20);
+    appendField(line, info.shownFrom(), 20);
     line += verticalLine;
-    appendField(line, info.subject(), subjectCells);
+    appendField(line, info.shownSubject(), subjectCells);
     if (dated) {
         line += verticalLine;
         line += dateField(info.date());

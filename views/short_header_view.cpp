@@ -56,10 +56,10 @@ void TShortHeaderView::draw() {
     if (any) {
         const MessageInfo& info = collection().messageAt(current);
         position = positionRow(info, current, collection().messageCount());
-        labelled[0].value = info.sender().value_or("-unknown-");
-        labelled[1].value = info.from().value_or("-unknown-");
+        labelled[0].value = info.shownSender().value_or("-unknown-");
+        labelled[1].value = info.shownFrom().value_or("-unknown-");
         labelled[2].value = info.dateText().value_or("-unknown-");
-        labelled[3].value = info.subject().value_or("No subject");
+        labelled[3].value = info.shownSubject().value_or("No subject");
     }
     TDrawBuffer b;
     for (int y = 0; y < size.y; ++y) {

@@ -132,7 +132,7 @@ TEST(OutOfMemoryTest, ARefusedWindowGivesTheOutOfMemoryBox) {
     mail_test::TestFile mailbox(mail_test::numberedMailbox(2));
     std::string box;
     m.screen->pushAction([&] {
-        auto messages = std::make_shared<TMessagesCollection>(mailbox.path(), lowMemory);
+        auto messages = std::make_shared<TMessagesCollection>(mailbox.path(), lowMemory, nullptr);
         // A failed allocation took the safety pool: both windows are refused.
         std::get_new_handler()();
         showMailbox(*m.app, messages);

@@ -181,7 +181,7 @@ TEST(MessageWriterLowMemory, LinesThatCannotBeLoadedAreWrittenAsOutOfMemory) {
         body += "line " + std::to_string(i) + "\n";
     dir.write("box.ELM", mailboxMessage("From: Bob\n", body));
     memoryIsLow = false;
-    TMessagesCollection messages(dir.file("box.ELM"), lowMemoryTest);
+    TMessagesCollection messages(dir.file("box.ELM"), lowMemoryTest, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     messages.loadBodyLines(0, 55, 55); // lines 50 to 59 stay loaded
     memoryIsLow = true;

@@ -143,6 +143,23 @@ TEST_F(ReplyTest, TheSubjectLineCarriesNoControlCharacter) {
     EXPECT_EQ(script(), "mail bob@example.org <ANN.001\r\n");
 }
 
+// Transports expect the subject encoded as it came; the attribution is for the reader.
+TEST_F(ReplyTest, TheSubjectStaysEncodedAndTheAttributionIsDecoded) {
+    reply("From: =?utf-8?q?J=C3=B6rg?= <joerg@example.de>\n"
+          "Subject: Re: =?utf-8?b?0J/RgNC40LLQtdGC?=\n",
+          ReplyRecipient::author, "line\n");
+    EXPECT_EQ(sent("ANN.001"), "Subject: Re: =?utf-8?b?0J/RgNC40LLQtdGC?=\r\n"
+                               "\r\n"
+                               "\r\n"
+                               "Jörg <joerg@example.de> wrote:\r\n"
+                               "\r\n"
+                               "> line\r\n"
+                               "Body line.\r\n" +
+                                   trailer);
+    // The address comes from the From line as it stands.
+    EXPECT_EQ(script(), "mail joerg@example.de <ANN.001\r\n");
+}
+
 TEST_F(ReplyTest, AMissingSendDirectoryIsNamed) {
     setSetting(settings.SENDPATH, dir.path() + "/missing/");
     answerBox(kbEnter);

@@ -145,7 +145,7 @@ TEST_P(GeneratedMailboxTest, ReaderFindsEveryMessageWhole) {
     options.attachmentMaxLines = 300;
     MailboxGeneratorTotals totals;
     TempMailbox file(MailboxGenerator::generate(options, &totals));
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 200);
     long long pieces = 0;
     for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
@@ -170,7 +170,7 @@ TEST(MailboxGeneratorTest, OrderOfAGeneratedMailboxHoldsPairwise) {
     options.messages = 300;
     options.maxBodyLines = 5;
     TempMailbox file(MailboxGenerator::generate(options));
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 300);
     for (std::int32_t i = 1; i < messages.messageCount(); ++i) {
         const MessageInfo& a = messages.messageAt(i - 1);

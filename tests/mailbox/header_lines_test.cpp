@@ -51,7 +51,7 @@ TEST(HeaderLinesTest, HeaderOverTheLimitLoadsAsOutOfMemoryAndTheNextMessageStill
     }
     text += "From: big\nContent-Length: 2\n\nab\nFrom: small\nContent-Length: 2\n\ncd\n";
     TempMailbox file(text);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     std::int32_t big = *messages.messageAt(0).from() == "big" ? 0 : 1;
     EXPECT_EQ(messages.messageAt(big).headerLineCount(), 140002);

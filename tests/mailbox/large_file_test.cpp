@@ -105,7 +105,7 @@ void expectLines(TMessagesCollection& messages, std::int32_t index, int first, i
 TEST_F(LargeFileTest, MessagesReadRightOnBothSidesOf4GiB) {
     for (unsigned workers : {0u, TMessagesCollection::automaticWorkers}) {
         SCOPED_TRACE(workers);
-        TMessagesCollection messages(path, lowMemory, workers);
+        TMessagesCollection messages(path, lowMemory, nullptr, workers);
         // Without senders, in the order of their subjects: before, beyond, crossing.
         ASSERT_EQ(messages.messageCount(), 3);
         const MessageInfo& c = messages.messageAt(0);

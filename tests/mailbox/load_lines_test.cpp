@@ -42,7 +42,7 @@ protected:
 };
 
 TEST_F(LoadLinesTest, LoadingSequenceKeepsOnlyTheBlocksThatCoverTheRange) {
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     MessageInfo& a = messages.messageAt(0);
     ASSERT_EQ(a.bodyLineCount(), 120);
@@ -66,7 +66,7 @@ TEST_F(LoadLinesTest, LoadingSequenceKeepsOnlyTheBlocksThatCoverTheRange) {
 }
 
 TEST_F(LoadLinesTest, BlocksInFrontAreInsertedBeforeTheLoadedOnes) {
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 60, 70);
     expectLoaded(a, 50, 50);
@@ -84,7 +84,7 @@ std::string upperCased(std::string text) {
 }
 
 TEST_F(LoadLinesTest, NarrowerRangeTrimsBothEndsWithoutReadingAgain) {
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 0, 119);
     expectLoaded(a, 0, 150);
@@ -95,7 +95,7 @@ TEST_F(LoadLinesTest, NarrowerRangeTrimsBothEndsWithoutReadingAgain) {
 }
 
 TEST_F(LoadLinesTest, BlockInFrontIsReadAndTheKeptBlockIsNot) {
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 60, 119);
     expectLoaded(a, 50, 100);
@@ -111,14 +111,14 @@ TEST_F(LoadLinesTest, BlockInFrontIsReadAndTheKeptBlockIsNot) {
 }
 
 TEST_F(LoadLinesTest, RangeOverThreeBlocksLoadsThemInOnePass) {
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 49, 100);
     expectLoaded(a, 0, 150);
 }
 
 TEST_F(LoadLinesTest, LastMessageBlockEndsAtTheEndOfTheFile) {
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     MessageInfo& b = messages.messageAt(1);
     ASSERT_EQ(*b.from(), "b");
     messages.loadBodyLines(1, 0, 39);
@@ -126,7 +126,7 @@ TEST_F(LoadLinesTest, LastMessageBlockEndsAtTheEndOfTheFile) {
 }
 
 TEST_F(LoadLinesTest, AfterReleaseTheNextLoadReadsOnlyItsOwnRange) {
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 0, 99);
     expectLoaded(a, 0, 100);
@@ -138,7 +138,7 @@ TEST_F(LoadLinesTest, AfterReleaseTheNextLoadReadsOnlyItsOwnRange) {
 }
 
 TEST_F(LoadLinesTest, RangePastTheBodyLoadsNothing) {
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 0, 10);
     // Nothing of the range lies in the body: what was loaded goes and nothing is loaded.
@@ -154,7 +154,7 @@ TEST_F(LoadLinesTest, RangePastTheBodyLoadsNothing) {
 
 TEST(LoadBodyLinesTest, MessageWithoutBodyLinesLoadsNothing) {
     TempMailbox file("From: x\nContent-Length: -1\n\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     messages.loadBodyLines(0, 0, 19);
     EXPECT_EQ(messages.messageAt(0).loadedBodyLines(), nullptr);
@@ -164,7 +164,7 @@ TEST(LoadBodyLinesTest, LinesAreTrimmedAndMarkedQuoted) {
     std::string body = "  > quoted  \r\n:colon\r\n\t> tab\r\n\r\nplain > not\r\n>\r\n   \r\n";
     TempMailbox file("From: x\r\nContent-Length: " + std::to_string(body.size() - 7) + "\r\n\r\n" +
                      body);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     ASSERT_EQ(m.bodyLineCount(), 7);
@@ -191,7 +191,7 @@ TEST(LoadBodyLinesTest, LongLineIsLoadedAsItsPieces) {
     std::string text =
         "From: x\nContent-Length: 1101\n\n" + std::string(1000, 'a') + std::string(100, 'b') + "\n";
     TempMailbox file(text);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     messages.loadBodyLines(0, 0, 2);
     const auto& lines = *messages.messageAt(0).loadedBodyLines();
@@ -204,7 +204,7 @@ TEST(LoadBodyLinesTest, LongLineIsLoadedAsItsPieces) {
 TEST(LoadHeaderLinesTest, HeaderLinesAreReadOnceAndKeptUntilReleased) {
     TempMailbox file(
         "\n\nFrom: Ann  \r\nSubject: Hi\r\n folded\r\nContent-Length: 3\r\n\r\nab\r\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     MessageInfo& m = messages.messageAt(0);
     messages.loadHeaderLines(0);
@@ -233,7 +233,7 @@ TEST(ShrunkFileTest, BlocksTheFileCanNoLongerFillAreFilledWithEmptyLines) {
     }
     std::string header = "From: x\nContent-Length: " + std::to_string(body.size()) + "\n\n";
     TempMailbox file(header + body);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     MessageInfo& m = messages.messageAt(0);
     ASSERT_EQ(m.bodyLineCount(), 120);
@@ -263,7 +263,7 @@ TEST(ShrunkFileTest, BlocksTheFileCanNoLongerFillAreFilledWithEmptyLines) {
 
 TEST(ShrunkFileTest, HeaderLinesStopAtTheEndOfTheFile) {
     TempMailbox file("From: x\nSubject: s\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     file.truncate(12);
     messages.loadHeaderLines(0);
@@ -274,7 +274,7 @@ TEST(ShrunkFileTest, HeaderLinesStopAtTheEndOfTheFile) {
 
 TEST(ShrunkFileTest, EmptiedFileGivesEmptyLinesUpToTheBody) {
     TempMailbox file("From: x\nContent-Length: 6\n\nab\ncd\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     file.truncate(0);
     messages.loadBodyLines(0, 0, 1);

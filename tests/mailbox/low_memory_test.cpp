@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(LowMemoryTest, LoadsDoNothingWhileMemoryIsLow) {
-    TMessagesCollection messages(file.path(), lowMemory);
+    TMessagesCollection messages(file.path(), lowMemory, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 0, 19);
@@ -63,7 +63,7 @@ TEST_F(LowMemoryTest, LoadsDoNothingWhileMemoryIsLow) {
 
 TEST_F(LowMemoryTest, ScanReadsNoMessageWhenMemoryIsAlreadyLow) {
     exhaustSafetyPool();
-    TMessagesCollection messages(file.path(), lowMemory);
+    TMessagesCollection messages(file.path(), lowMemory, nullptr);
     EXPECT_TRUE(messages.fileOpen());
     EXPECT_EQ(messages.messageCount(), 0);
 }
@@ -82,7 +82,7 @@ TEST_F(LowMemoryTest, LowMemoryDuringAHeaderEndsItAndStopsTheScan) {
                         "From: c\nContent-Length: 2\n\nef\n");
     probeCalls = 0;
     probeTrueFrom = 8;
-    TMessagesCollection messages(mailbox.path(), countingProbe);
+    TMessagesCollection messages(mailbox.path(), countingProbe, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(*messages.messageAt(0).from(), "a");
     const MessageInfo& b = messages.messageAt(1);
@@ -99,7 +99,7 @@ TEST_F(LowMemoryTest, LowMemoryInAHeaderWithoutLengthYetDropsTheMessage) {
                         "From: b\nContent-Length: 2\n\ncd\n");
     probeCalls = 0;
     probeTrueFrom = 6; // before "From: b"
-    TMessagesCollection messages(mailbox.path(), countingProbe);
+    TMessagesCollection messages(mailbox.path(), countingProbe, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(*messages.messageAt(0).from(), "a");
 }
@@ -115,7 +115,7 @@ protected:
 };
 
 TEST_F(AllocationFailureTest, FailureThatThePoolRescuesCompletesTheLoadAndLeavesLowMemory) {
-    TMessagesCollection messages(file.path(), lowMemory);
+    TMessagesCollection messages(file.path(), lowMemory, nullptr);
     MessageInfo& a = messages.messageAt(0);
     allocation_failure::failAt(3, true);
     messages.loadBodyLines(0, 0, 19);
@@ -130,7 +130,7 @@ TEST_F(AllocationFailureTest, FailureThatThePoolRescuesCompletesTheLoadAndLeaves
 }
 
 TEST_F(AllocationFailureTest, OutOfMemoryInAFirstLoadLeavesNoLines) {
-    TMessagesCollection messages(file.path(), lowMemory);
+    TMessagesCollection messages(file.path(), lowMemory, nullptr);
     MessageInfo& a = messages.messageAt(0);
     allocation_failure::failAt(1, false);
     messages.loadBodyLines(0, 0, 19);
@@ -141,7 +141,7 @@ TEST_F(AllocationFailureTest, OutOfMemoryInAFirstLoadLeavesNoLines) {
 }
 
 TEST_F(AllocationFailureTest, OutOfMemoryInALaterBlockReleasesEveryLoadedLine) {
-    TMessagesCollection messages(file.path(), lowMemory);
+    TMessagesCollection messages(file.path(), lowMemory, nullptr);
     MessageInfo& a = messages.messageAt(0);
     messages.loadBodyLines(0, 0, 19);
     ASSERT_EQ(a.loadedBodyLines()->size(), 50u);
@@ -161,7 +161,7 @@ TEST_F(AllocationFailureTest, OutOfMemoryInALaterBlockReleasesEveryLoadedLine) {
 }
 
 TEST_F(AllocationFailureTest, OutOfMemoryWhileReadingHeaderLinesLeavesNone) {
-    TMessagesCollection messages(file.path(), lowMemory);
+    TMessagesCollection messages(file.path(), lowMemory, nullptr);
     MessageInfo& a = messages.messageAt(0);
     allocation_failure::failAt(2, false);
     messages.loadHeaderLines(0);
@@ -176,7 +176,7 @@ TEST_F(AllocationFailureTest, OutOfMemoryWhileReadingHeaderLinesLeavesNone) {
 TEST_F(AllocationFailureTest, OutOfMemoryWhileOpeningGivesAnEmptyCollection) {
     std::optional<TMessagesCollection> messages;
     allocation_failure::failAt(1, false);
-    EXPECT_NO_THROW(messages.emplace(file.path(), lowMemory));
+    EXPECT_NO_THROW(messages.emplace(file.path(), lowMemory, nullptr));
     allocation_failure::disarm();
     ASSERT_TRUE(messages.has_value());
     EXPECT_EQ(messages->messageCount(), 0);
@@ -187,7 +187,7 @@ TEST_F(AllocationFailureTest, OutOfMemoryWhileOpeningGivesAnEmptyCollection) {
 // throws, and keeps only whole messages, more of them the later memory runs out.
 TEST_F(AllocationFailureTest, FailureAnywhereInTheScanKeepsTheMessagesCompletedBefore) {
     allocation_failure::failAt(1L << 40, false);
-    { TMessagesCollection counting(file.path(), lowMemory); }
+    { TMessagesCollection counting(file.path(), lowMemory, nullptr); }
     long total = allocation_failure::allocationsSeen();
     allocation_failure::disarm();
     ASSERT_GT(total, 5);
@@ -198,7 +198,7 @@ TEST_F(AllocationFailureTest, FailureAnywhereInTheScanKeepsTheMessagesCompletedB
         TVMemMgr::restoreSafetyPool();
         std::optional<TMessagesCollection> messages;
         allocation_failure::failAt(n, false);
-        EXPECT_NO_THROW(messages.emplace(file.path(), lowMemory));
+        EXPECT_NO_THROW(messages.emplace(file.path(), lowMemory, nullptr));
         allocation_failure::disarm();
         ASSERT_TRUE(messages.has_value());
         int count = messages->messageCount();
@@ -218,7 +218,7 @@ TEST_F(AllocationFailureTest, FailureAnywhereInTheScanKeepsTheMessagesCompletedB
 TEST_F(AllocationFailureTest, FailureAnywhereInAScanWithHelpersKeepsOnlyWholeMessages) {
     constexpr unsigned helpers = 2;
     allocation_failure::failAt(1L << 40, false);
-    { TMessagesCollection counting(file.path(), lowMemory, helpers); }
+    { TMessagesCollection counting(file.path(), lowMemory, nullptr, helpers); }
     long total = allocation_failure::allocationsSeen();
     allocation_failure::disarm();
     ASSERT_GT(total, 5);
@@ -228,7 +228,7 @@ TEST_F(AllocationFailureTest, FailureAnywhereInAScanWithHelpersKeepsOnlyWholeMes
         TVMemMgr::restoreSafetyPool();
         std::optional<TMessagesCollection> messages;
         allocation_failure::failAt(n, false);
-        EXPECT_NO_THROW(messages.emplace(file.path(), lowMemory, helpers));
+        EXPECT_NO_THROW(messages.emplace(file.path(), lowMemory, nullptr, helpers));
         allocation_failure::disarm();
         ASSERT_TRUE(messages.has_value());
         int count = messages->messageCount();

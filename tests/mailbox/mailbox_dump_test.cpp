@@ -94,6 +94,28 @@ TEST_F(MailboxDumpTest, TextsAreEscaped) {
                           "1\t> y\n");
 }
 
+// Both in the program's order, by the decoded subjects ("Bread" before "café time"); -d prints
+// the sender, from and subject as the program shows them.
+TEST_F(MailboxDumpTest, DecodedValuesWithDAndTheFileValuesWithout) {
+    const std::string second = "0\t107\t3\t1\t2\t0\t0\t0\t0\t0\t0\t0\t0\t\\N\t"
+                               "Ann <ann@example.org>\t\\N\tBread\t\\N\n";
+    const std::string first = "1\t0\t3\t1\t2\t0\t0\t0\t0\t0\t0\t0\t0\t\\N\t";
+    ProgramResult plain = dump({data + "encoded.ELM"});
+    EXPECT_EQ(plain.exitCode, 0);
+    EXPECT_EQ(plain.out, second + first +
+                             "=?utf-8?q?J=C3=B6rg?= <joerg@example.de>\t\\N\t"
+                             "=?iso-8859-1?q?caf=E9?= time\t\\N\n");
+    ProgramResult decoded = dump({"-d", data + "encoded.ELM"});
+    EXPECT_EQ(decoded.exitCode, 0);
+    EXPECT_EQ(decoded.out, second + first +
+                               "J\\xc3\\xb6rg <joerg@example.de>\t\\N\t"
+                               "caf\\xc3\\xa9 time\t\\N\n");
+    // -d goes anywhere before the file, also with -b.
+    ProgramResult both = dump({"-b", "1", "-d", data + "encoded.ELM"});
+    EXPECT_EQ(both.out.substr(0, decoded.out.size()), decoded.out);
+    EXPECT_EQ(dump({"-d"}).exitCode, 2);
+}
+
 TEST_F(MailboxDumpTest, TodaySetsWhatHasExpired) {
     // Expires on June 12, 1995: expired from that day on, not the day before.
     ProgramResult before = dump({"-t", "1995-06-11", data + "expires.ELM"});

@@ -1,3 +1,4 @@
+#include "capital_words.h"
 #include "mailbox/header_values.h"
 #include "mailbox/message_arena.h"
 #include "mailbox/message_info.h"
@@ -7,6 +8,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -85,6 +87,81 @@ TEST(MessageInfoTest, EveryTextPresentAndLong) {
         EXPECT_EQ(*m.text(static_cast<HeaderText>(i)), texts[i]);
     }
     EXPECT_TRUE(m.urgent());
+}
+
+TEST(MessageInfoTest, DecodedValuesAreShownAndTheFileValuesKept) {
+    // Every choice of the three decodable texts holding a word or not.
+    for (int encoded = 0; encoded < 8; ++encoded) {
+        SCOPED_TRACE(encoded);
+        const bool sender = (encoded & 1) != 0;
+        const bool from = (encoded & 2) != 0;
+        const bool subject = (encoded & 4) != 0;
+        HeaderValues values;
+        values.setText(HeaderText::sender, sender ? "=?s?=@x.org" : "s@x.org");
+        values.setText(HeaderText::from, from ? "=?ann?= <a@x.org>" : "Ann <a@x.org>");
+        values.setText(HeaderText::subject, subject ? "=?hi?= there" : "hi there");
+        // Only From, Subject and Sender are decoded.
+        values.setText(HeaderText::replyTo, "=?r?=@y.org");
+        values.setText(HeaderText::dateText, "Mon, =?d?=");
+        values.decodeWords(&capitalWords);
+        MessageArena arena;
+        MessageInfo m;
+        m.setHeaderValues(values, arena);
+        values.clear();
+
+        EXPECT_EQ(m.decoded(HeaderText::sender), sender);
+        EXPECT_EQ(m.decoded(HeaderText::from), from);
+        EXPECT_EQ(m.decoded(HeaderText::subject), subject);
+        EXPECT_FALSE(m.decoded(HeaderText::replyTo));
+        EXPECT_FALSE(m.decoded(HeaderText::dateText));
+        EXPECT_EQ(m.shownSender(), sender ? "S@x.org" : "s@x.org");
+        EXPECT_EQ(m.shownFrom(), from ? "ANN <a@x.org>" : "Ann <a@x.org>");
+        EXPECT_EQ(m.shownSubject(), subject ? "HI there" : "hi there");
+        EXPECT_EQ(m.shownText(HeaderText::replyTo), "=?r?=@y.org");
+        EXPECT_EQ(m.sender(), sender ? "=?s?=@x.org" : "s@x.org");
+        EXPECT_EQ(m.from(), from ? "=?ann?= <a@x.org>" : "Ann <a@x.org>");
+        EXPECT_EQ(m.subject(), subject ? "=?hi?= there" : "hi there");
+        EXPECT_EQ(m.replyTo(), "=?r?=@y.org");
+        EXPECT_EQ(m.dateText(), "Mon, =?d?=");
+    }
+}
+
+TEST(MessageInfoTest, AValueWithoutAWordTheDecoderTakesStaysAsItIs) {
+    HeaderValues values;
+    values.setText(HeaderText::subject, "=?keep?= as it is");
+    values.setText(HeaderText::from, "a =? b");
+    values.decodeWords(&capitalWords);
+    EXPECT_FALSE(values.decoded(HeaderText::subject));
+    EXPECT_FALSE(values.decoded(HeaderText::from));
+    MessageArena arena;
+    MessageInfo m;
+    m.setHeaderValues(values, arena);
+    EXPECT_FALSE(m.decoded(HeaderText::subject));
+    EXPECT_EQ(m.shownSubject(), "=?keep?= as it is");
+    EXPECT_EQ(m.subject(), "=?keep?= as it is");
+    // An absent value stays absent; no decoder decodes nothing.
+    EXPECT_FALSE(m.shownSender().has_value());
+    HeaderValues plain;
+    plain.setText(HeaderText::subject, "=?x?=");
+    plain.decodeWords(nullptr);
+    EXPECT_FALSE(plain.decoded(HeaderText::subject));
+}
+
+TEST(MessageInfoTest, LongDecodedAndFileValuesKeepTheirLengths) {
+    HeaderValues values;
+    const std::string word = "=?" + std::string(2000, 'w') + "?=";
+    values.setText(HeaderText::sender, "x@y");
+    values.setText(HeaderText::from, word);
+    values.setText(HeaderText::subject, word + std::string(555, 's'));
+    values.decodeWords(&capitalWords);
+    MessageArena arena;
+    MessageInfo m;
+    m.setHeaderValues(values, arena);
+    EXPECT_EQ(m.shownFrom(), std::string(2000, 'W'));
+    EXPECT_EQ(m.shownSubject(), std::string(2000, 'W') + std::string(555, 's'));
+    EXPECT_EQ(m.from(), word);
+    EXPECT_EQ(m.subject(), word + std::string(555, 's'));
+    EXPECT_EQ(m.sender(), "x@y");
 }
 
 TEST(MessageArenaTest, BlocksAreAlignedAndStayWhereTheyAre) {

@@ -60,7 +60,7 @@ std::string mailbox() {
 
 // What a fresh open of the file gives now.
 void expectFreshOpen(const TempMailbox& file, const TMessagesCollection& followed) {
-    TMessagesCollection fresh(file.path(), TMessagesCollection::memoryNeverLow, 0);
+    TMessagesCollection fresh(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
     expectSameCollection(fresh, followed);
 }
 
@@ -73,7 +73,7 @@ void setModified(const TempMailbox& file, long seconds) {
 TEST(NewMailTest, AnUnchangedFileChangesNothing) {
     const std::string bytes = mailbox();
     TempMailbox file(bytes);
-    TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, 0);
+    TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
     const std::int32_t count = c.messageCount();
     ASSERT_GT(count, 0);
     for (int look = 0; look < 3; ++look) {
@@ -93,7 +93,8 @@ TEST(NewMailTest, TheRestAppendedAtOnceGivesWhatAFreshOpenGives) {
         for (std::size_t cut = 0; cut <= bytes.size(); ++cut) {
             SCOPED_TRACE("workers " + std::to_string(workers) + ", cut at " + std::to_string(cut));
             TempMailbox file(bytes.substr(0, cut));
-            TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, workers);
+            TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, nullptr,
+                                  workers);
             file.append(bytes.substr(cut));
             const MailboxChange change = c.followFile();
             ASSERT_EQ(change.kind(), cut == bytes.size() ? Kind::none : Kind::grew);
@@ -112,7 +113,7 @@ TEST(NewMailTest, MailWrittenPieceByPieceAlwaysGivesWhatAFreshOpenGives) {
     for (std::size_t piece : {1u, 7u, 64u}) {
         SCOPED_TRACE("pieces of " + std::to_string(piece));
         TempMailbox file("");
-        TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, 0);
+        TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
         for (std::size_t at = 0; at < bytes.size(); at += piece) {
             SCOPED_TRACE("up to " + std::to_string(at + piece));
             const std::int32_t before = c.messageCount();
@@ -141,7 +142,7 @@ TEST(NewMailTest, EveryMessageIsFoundAgainAtItsNewIndex) {
     for (std::size_t cut : {inLastBody, inSwallowed, bytes.find("Subject: folded")}) {
         SCOPED_TRACE(cut);
         TempMailbox file(bytes.substr(0, cut));
-        TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, 0);
+        TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
         std::vector<std::int64_t> offsets;
         std::vector<std::int32_t> bodyLines;
         for (std::int32_t i = 0; i < c.messageCount(); ++i) {
@@ -178,7 +179,7 @@ TEST(NewMailTest, NewMessagesJoinAtTheirPlacesInTheOrder) {
     const std::string old = message({"Sender: a@x.org", "Subject: s"}, {"1"}) +
                             message({"Sender: c@x.org", "Subject: s"}, {"2"});
     TempMailbox file(old);
-    TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, 0);
+    TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
     ASSERT_EQ(c.messageCount(), 2);
     file.append(message({"Sender: b@x.org", "Subject: s"}, {"3"}) +
                 message({"Sender: 0@x.org", "Subject: s"}, {"4"}));
@@ -210,7 +211,7 @@ TEST(NewMailTest, AFewNewMessagesAmongManyJoinAtTheirPlaces) {
     for (int added : {1, 3, 5}) {
         SCOPED_TRACE(added);
         TempMailbox file(old);
-        TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, 0);
+        TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
         std::string more;
         for (int k = 0; k < added; ++k) {
             more += numbered(199 - 40 * k, "new");
@@ -296,7 +297,7 @@ TEST(NewMailTest, ShrunkChangedOrReplacedFilesAreReadAnewGoneOnesSaySo) {
         SCOPED_TRACE(k.name);
         TempMailbox file(bytes);
         setModified(file, 2000000);
-        TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, 0);
+        TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
         const std::int32_t before = c.messageCount();
         k.change(file, other);
         const MailboxChange change = c.followFile();

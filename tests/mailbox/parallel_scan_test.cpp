@@ -21,15 +21,15 @@ std::string fixture(const std::string& name) {
 
 void expectSameWithHelpers(const std::string& bytes) {
     TempMailbox file(bytes);
-    TMessagesCollection alone(file.path(), lowMemory, 0);
+    TMessagesCollection alone(file.path(), lowMemory, nullptr, 0);
     for (unsigned workers : {1u, 3u}) {
         SCOPED_TRACE(workers);
-        TMessagesCollection helped(file.path(), lowMemory, workers);
+        TMessagesCollection helped(file.path(), lowMemory, nullptr, workers);
         expectSameCollection(alone, helped);
         // Small pieces: many hand-outs even in a small file, the last one short.
         for (std::uint32_t piece : {1u, 4u, 64u}) {
             SCOPED_TRACE(piece);
-            TMessagesCollection inPieces(file.path(), lowMemory, workers, nullptr, piece);
+            TMessagesCollection inPieces(file.path(), lowMemory, nullptr, workers, nullptr, piece);
             expectSameCollection(alone, inPieces);
         }
     }
@@ -95,10 +95,10 @@ TEST(ParallelScanTest, LowMemoryEndsTheScanAtTheSameMessage) {
         SCOPED_TRACE(from);
         probeCalls = 0;
         probeTrueFrom = from;
-        TMessagesCollection alone(file.path(), countingProbe, 0);
+        TMessagesCollection alone(file.path(), countingProbe, nullptr, 0);
         int callsAlone = probeCalls;
         probeCalls = 0;
-        TMessagesCollection helped(file.path(), countingProbe, 3);
+        TMessagesCollection helped(file.path(), countingProbe, nullptr, 3);
         EXPECT_EQ(probeCalls, callsAlone);
         expectSameCollection(alone, helped);
         EXPECT_LT(alone.messageCount(), 6000);

@@ -12,7 +12,7 @@ namespace {
 // Opens the mailbox and loads every line of every message, as a reader scrolling through it.
 void openAndReadAll(const std::string& bytes, std::int32_t* count = nullptr) {
     TempMailbox file(bytes);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
         MessageInfo& m = messages.messageAt(i);
         messages.loadHeaderLines(i);
@@ -65,7 +65,7 @@ TEST(RobustnessTest, NulBytesAreOrdinaryBodyBytes) {
     EXPECT_EQ(count, 1);
 
     TempMailbox file("From: x\nContent-Length: 9\n\n" + body);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 6);
@@ -75,7 +75,7 @@ TEST(RobustnessTest, NulBytesAreOrdinaryBodyBytes) {
 
 TEST(RobustnessTest, NulBytesInAHeaderEndTheTextThere) {
     TempMailbox file(std::string("From: a\0b\nContent-Length: 2\n\nab\n", 32));
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(*messages.messageAt(0).from(), "a");
 }
@@ -97,7 +97,7 @@ TEST(RobustnessTest, SingleLineOf100MiB) {
     // After a length line the first piece is the body; the other pieces are one long header
     // without a length, dropped.
     TempMailbox file("From: x\nContent-Length: 5\n\n" + std::string(size, 'z'));
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 510);
@@ -119,7 +119,7 @@ TEST(RobustnessTest, HugeLengthFollowedByHugeBody) {
         body += "l\n";
     }
     TempMailbox file("From: x\nContent-Length: 18446744073709551616\n\n" + body);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 100000);
     EXPECT_EQ(messages.messageAt(0).blockCount(), 2000u);
@@ -135,7 +135,7 @@ TEST(RobustnessTest, HundredThousandHeaderLines) {
         header += "X-Line-" + std::to_string(i) + ": value\n";
     }
     TempMailbox file(header + "Content-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 100001);
     messages.loadHeaderLines(0);
@@ -150,7 +150,7 @@ TEST(RobustnessTest, HundredThousandFoldedLinesStayWithinTheHeaderText) {
         header += " more text of the subject\n";
     }
     TempMailbox file(header + "Content-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     // Unfolded, each continuation adds its 25 characters to "Subject: start" (14) until the
     // header text holds 2,559: 101 whole ones and 20 characters of the next.
@@ -165,7 +165,7 @@ TEST(RobustnessTest, HundredThousandFoldedLinesStayWithinTheHeaderText) {
 
 TEST(RobustnessTest, LoadsWithOddRangesStayInBounds) {
     TempMailbox file("From: x\nContent-Length: 6\n\nab\ncd\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     messages.loadBodyLines(0, -5, -1);
     messages.loadBodyLines(0, 1, 0);

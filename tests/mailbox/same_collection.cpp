@@ -19,7 +19,10 @@ void expectSameCollection(const TMessagesCollection& expected, const TMessagesCo
             EXPECT_EQ(b.blockOffset(j), a.blockOffset(j));
         }
         for (std::size_t t = 0; t < headerTextCount; ++t) {
-            EXPECT_EQ(b.text(static_cast<HeaderText>(t)), a.text(static_cast<HeaderText>(t)));
+            const auto which = static_cast<HeaderText>(t);
+            EXPECT_EQ(b.text(which), a.text(which));
+            EXPECT_EQ(b.shownText(which), a.shownText(which));
+            EXPECT_EQ(b.decoded(which), a.decoded(which));
         }
         EXPECT_TRUE(b.date() == a.date());
         EXPECT_EQ(b.urgent(), a.urgent());

@@ -68,12 +68,12 @@ TEST(ScanProgressTest, AProgressChangesNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempMailbox file(MailboxGenerator::generate(c.options));
-        TMessagesCollection without(file.path(), lowMemory, 0);
+        TMessagesCollection without(file.path(), lowMemory, nullptr, 0);
         ASSERT_GT(without.messageCount(), 0);
         for (unsigned workers : {0u, 3u}) {
             SCOPED_TRACE(workers);
             RecordingProgress progress;
-            TMessagesCollection with(file.path(), lowMemory, workers, &progress);
+            TMessagesCollection with(file.path(), lowMemory, nullptr, workers, &progress);
             EXPECT_FALSE(progress.reports.empty());
             expectSameCollection(without, with);
         }
@@ -89,7 +89,7 @@ TEST(ScanProgressTest, TheScanTellsEveryFewMegabytesOnTheOpeningThread) {
         for (unsigned workers : {0u, 3u}) {
             SCOPED_TRACE(workers);
             RecordingProgress progress;
-            TMessagesCollection messages(file.path(), lowMemory, workers, &progress);
+            TMessagesCollection messages(file.path(), lowMemory, nullptr, workers, &progress);
             const std::vector<Report>& reports = progress.reports;
             ASSERT_FALSE(reports.empty());
             std::int64_t before = 0;
@@ -121,7 +121,7 @@ TEST(ScanProgressTest, ASmallFileIsReportedAtItsEndOnly) {
     for (unsigned workers : {0u, 3u}) {
         SCOPED_TRACE(workers);
         RecordingProgress progress;
-        TMessagesCollection messages(file.path(), lowMemory, workers, &progress);
+        TMessagesCollection messages(file.path(), lowMemory, nullptr, workers, &progress);
         ASSERT_EQ(progress.reports.size(), 1u);
         EXPECT_EQ(progress.reports[0].bytesRead, size);
         EXPECT_EQ(progress.reports[0].fileSize, size);
@@ -129,7 +129,7 @@ TEST(ScanProgressTest, ASmallFileIsReportedAtItsEndOnly) {
         for (const std::string& path : {empty.path(), file.path() + ".missing"}) {
             SCOPED_TRACE(path);
             RecordingProgress none;
-            TMessagesCollection nothing(path, lowMemory, workers, &none);
+            TMessagesCollection nothing(path, lowMemory, nullptr, workers, &none);
             EXPECT_TRUE(none.reports.empty());
         }
     }

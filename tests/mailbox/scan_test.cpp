@@ -15,7 +15,7 @@ namespace {
 
 TEST(ScanTest, MessagesWithoutContentLengthAreNoMessages) {
     TempMailbox file("From: a\nSubject: one\n\nbody line\n\nFrom: b\n\nmore\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     EXPECT_TRUE(messages.fileOpen());
     EXPECT_EQ(messages.messageCount(), 0);
 }
@@ -23,7 +23,7 @@ TEST(ScanTest, MessagesWithoutContentLengthAreNoMessages) {
 TEST(ScanTest, ZeroContentLengthKeepsTheMessageWithoutBodyLines) {
     // "From: a\n" 8 + "Content-Length: 0\n" 18 + "\n" 1: the next message starts at 27.
     TempMailbox file("From: a\nContent-Length: 0\n\nFrom: b\nContent-Length: 5\n\nhello\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     const MessageInfo& empty = messages.messageAt(0);
     EXPECT_EQ(*empty.from(), "a");
@@ -62,7 +62,7 @@ TEST(ScanTest, ALengthWithoutADigitStillDropsTheMessage) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         TempMailbox file(std::string("From: x\n") + c.field + "\nFrom: y\n\n");
-        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
         ASSERT_EQ(messages.messageCount(), c.messages);
         if (c.messages == 1) {
             EXPECT_EQ(*messages.messageAt(0).from(), "x");
@@ -74,7 +74,7 @@ TEST(ScanTest, ALengthWithoutADigitStillDropsTheMessage) {
 TEST(ScanTest, BodyOfAMessageWithoutLengthIsScannedAsHeaders) {
     // The first paragraph has no length; its "body" paragraph holds one and becomes a message.
     TempMailbox file("From: a\n\nContent-Length: 2\nFrom: inner\n\nxy\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(*messages.messageAt(0).from(), "inner");
     EXPECT_EQ(messages.messageAt(0).headerOffset(), 9);
@@ -84,7 +84,7 @@ TEST(ScanTest, EmptyAndBlankLinesBetweenMessagesAreSkipped) {
     // "\n" 1 + "  \n" 3 + "\t\r\n" 3: the first header line is at 7.
     TempMailbox file("\n  \n\t\r\nFrom: x\nContent-Length: 2\n\nA\n\n \n\nFrom: y\n"
                      "Content-Length: 2\n\nB\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).headerOffset(), 7);
     // 7 + "From: x\n" 8 + "Content-Length: 2\n" 18 + "\n" 1 + "A\n" 2 + "\n \n\n" 4 = 40.
@@ -97,7 +97,7 @@ TEST(ScanTest, CrLfBodyCountsEachLineEndAsOneByte) {
     std::string text = "From: x\r\nContent-Length: 4\r\n\r\nab\r\n\r\n"
                        "From: y\r\nContent-Length: 1\r\n\r\nz\r\n";
     TempMailbox file(text);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     const MessageInfo& x = messages.messageAt(0);
     EXPECT_EQ(*x.from(), "x");
@@ -113,7 +113,7 @@ TEST(ScanTest, CrLfBodyCountsEachLineEndAsOneByte) {
 
 TEST(ScanTest, LfBodyCountsTheSame) {
     TempMailbox file("From: x\nContent-Length: 4\n\nab\n\nFrom: y\nContent-Length: 1\n\nz\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 2);
@@ -126,7 +126,7 @@ TEST(ScanTest, ALongerLineEndsTheBodyEvenPastTheLength) {
     // with it, the message after the blank line is found.
     TempMailbox file("From: x\nContent-Length: 3\n\nabcdef\nrest\n\nFrom: y\nContent-Length: 2\n"
                      "\nq\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 6);
@@ -135,7 +135,7 @@ TEST(ScanTest, ALongerLineEndsTheBodyEvenPastTheLength) {
 
 TEST(ScanTest, TooLargeLengthTakesTheNextMessageIntoTheBody) {
     TempMailbox file("From: x\nContent-Length: 100\n\nab\n\nFrom: y\nContent-Length: 2\n\nq\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     // "ab", "", "From: y", "Content-Length: 2", "", "q": the file ends the body.
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 6);
@@ -147,7 +147,7 @@ TEST(ScanTest, LineOf1100CharactersIsThreePieces) {
     std::string text = "From: x\nContent-Length: 1101\n\n" + std::string(1100, 'a') +
                        "\nFrom: y\nContent-Length: 2\n\nq\n";
     TempMailbox file(text);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 3);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 510);
@@ -160,7 +160,7 @@ TEST(ScanTest, HeaderLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
     std::string longLine = "X-Long: " + std::string(502, 'h');
     ASSERT_EQ(longLine.size(), 510u);
     TempMailbox file("From: x\n" + longLine + "\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     EXPECT_EQ(m.headerOffset(), 8 + 511);
@@ -172,7 +172,7 @@ TEST(ScanTest, HeaderLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
 TEST(ScanTest, HeaderLineOf509CharactersStaysOneLine) {
     std::string longLine = "X-Long: " + std::string(501, 'h');
     TempMailbox file("From: x\n" + longLine + "\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerOffset(), 0);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 3);
@@ -184,7 +184,7 @@ TEST(ScanTest, BodyLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
     std::string line(510, 'a');
     TempMailbox shortLength("From: x\nContent-Length: 511\n\n" + line +
                             "\nFrom: y\nContent-Length: 2\n\nq\n");
-    TMessagesCollection first(shortLength.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection first(shortLength.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(first.messageCount(), 2);
     EXPECT_EQ(first.messageAt(0).bodyLineCount(), 1);
     EXPECT_EQ(first.messageAt(0).bodyWidth(), 510);
@@ -193,7 +193,7 @@ TEST(ScanTest, BodyLineOfExactly510CharactersIsFollowedByAnEmptyPiece) {
 
     TempMailbox fullLength("From: x\nContent-Length: 512\n\n" + line +
                            "\nFrom: y\nContent-Length: 2\n\nq\n");
-    TMessagesCollection second(fullLength.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection second(fullLength.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(second.messageCount(), 2);
     EXPECT_EQ(second.messageAt(0).bodyLineCount(), 2);
     EXPECT_EQ(second.messageAt(1).headerOffset(), 29 + 511);
@@ -206,7 +206,7 @@ TEST(ScanTest, CarriageReturnAsThe510thCharacterEndsTheFullPiece) {
     std::string line = std::string(509, 'b') + "\r";
     TempMailbox file("From: x\r\nContent-Length: 511\r\n\r\n" + line +
                      "\nlast\r\n\r\nFrom: y\r\nContent-Length: 2\r\n\r\nq\r\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 509);
@@ -215,7 +215,7 @@ TEST(ScanTest, CarriageReturnAsThe510thCharacterEndsTheFullPiece) {
 
 TEST(ScanTest, LineOfBlanksAndTabsEndsTheHeader) {
     TempMailbox file("From: x\nContent-Length: 3\n \t \r\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
@@ -254,7 +254,7 @@ TEST(ScanTest, BodyWidthCountsTabsToTheirStops) {
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::PrintToString(c.line));
         TempMailbox file("From: x\nContent-Length: 9999\n\nab\n" + c.line + "\nc\n");
-        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
         ASSERT_EQ(messages.messageCount(), 1);
         EXPECT_EQ(messages.messageAt(0).bodyWidth(), c.width);
     }
@@ -295,7 +295,7 @@ TEST(ScanTest, BodyWidthCountsTabsWhereverTheLinesLie) {
                 "\nContent-Length: " + std::to_string(counted) + "\n\n" + body;
     }
     TempMailbox file(text);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, 0);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
     ASSERT_EQ(messages.messageCount(), 400);
     for (std::int32_t i = 0; i < 400; ++i) {
         // Subjects in file order, so index i is message i.
@@ -306,7 +306,7 @@ TEST(ScanTest, BodyWidthCountsTabsWhereverTheLinesLie) {
 TEST(ScanTest, FiftyBodyLinesHaveOneBlockOffset) {
     // Header "From: x\n" 8 + "Content-Length: 100\n" 20 + "\n": the body starts at 29.
     TempMailbox file("From: x\nContent-Length: 100\n\n" + bodyOfLines(50));
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 50);
     ASSERT_EQ(messages.messageAt(0).blockCount(), 1u);
@@ -315,7 +315,7 @@ TEST(ScanTest, FiftyBodyLinesHaveOneBlockOffset) {
 
 TEST(ScanTest, FiftyOneBodyLinesHaveTwoBlockOffsets) {
     TempMailbox file("From: x\nContent-Length: 102\n\n" + bodyOfLines(51) + "next\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     EXPECT_EQ(m.bodyLineCount(), 51);
@@ -327,7 +327,7 @@ TEST(ScanTest, FiftyOneBodyLinesHaveTwoBlockOffsets) {
 TEST(ScanTest, FoldedFieldCountsEveryLine) {
     TempMailbox file("Subject: Hello\n  world\nSender: Ann Smith\n\t<ann@x.org>\nFrom: Ann\n"
                      " <ann@x.org>\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     EXPECT_EQ(m.headerLineCount(), 7);
@@ -341,7 +341,7 @@ TEST(ScanTest, FoldedFieldCountsEveryLine) {
 TEST(ScanTest, FoldedValuesAreUnfolded) {
     TempMailbox file("From:\n \t Ann Smith\n\t\t<ann@x.org>\nSubject: Re: a\n   b\n\tc\n"
                      "Date: Mon, 12 Jun 1995\n\t10:00:00 +0100\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     const MessageInfo& m = messages.messageAt(0);
     EXPECT_EQ(*m.from(), "Ann Smith <ann@x.org>");
@@ -363,7 +363,7 @@ TEST(ScanTest, ContinuationBeyond2559CharactersIsCut) {
     }
     text += " <ann@x.org>\nContent-Length: 2\n\nab\n";
     TempMailbox file(text);
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 9);
     EXPECT_FALSE(messages.messageAt(0).sender());
@@ -373,7 +373,7 @@ TEST(ScanTest, AMimeFieldMarksTheMessage) {
     TempMailbox file("From: a\nMime-Version: 1.0\nContent-Length: 2\n\nab\n"
                      "From: b\nContent-Length: 2\n\nab\n"
                      "From: c\nContent-type:\n text/plain\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 3);
     EXPECT_TRUE(messages.messageAt(0).mime());
     EXPECT_FALSE(messages.messageAt(1).mime());
@@ -382,7 +382,7 @@ TEST(ScanTest, AMimeFieldMarksTheMessage) {
 
 TEST(ScanTest, LaterContentLengthOfTheSameHeaderWins) {
     TempMailbox file("From: x\nContent-Length: 50\nContent-Length: 3\n\nab\ncd\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
 }
@@ -405,7 +405,7 @@ TEST(ScanTest, FoldedContentLengthIsReadFromTheWholeField) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.field);
         TempMailbox file(std::string("From: x\n") + c.field + "\nab\ncd\n");
-        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
         ASSERT_EQ(messages.messageCount(), c.messages);
         if (c.messages == 1) {
             EXPECT_EQ(messages.messageAt(0).headerLineCount(), 3);
@@ -419,7 +419,7 @@ TEST(ScanTest, ContentLengthMatchesInAnyLetterCaseButNeedsItsBlank) {
                      "From: b\nCONTENT-LENGTH: 3\n\nab\n"
                      "From: c\nContent-Length:5\n\nhello\n"
                      "From: d\ncontent-length:\n 2\n\nx\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 3);
     EXPECT_EQ(*messages.messageAt(0).from(), "a");
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 1);
@@ -433,7 +433,7 @@ TEST(ScanTest, ContentLengthMatchesInAnyLetterCaseButNeedsItsBlank) {
 
 TEST(ScanTest, FileEndingInsideABodyKeepsTheLinesThatWereThere) {
     TempMailbox file("From: x\nContent-Length: 100\n\nline one\nline two");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyWidth(), 8);
@@ -441,7 +441,7 @@ TEST(ScanTest, FileEndingInsideABodyKeepsTheLinesThatWereThere) {
 
 TEST(ScanTest, FileEndingInsideAHeaderKeepsAMessageWithoutBody) {
     TempMailbox file("From: x\nContent-Length: 10");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).headerLineCount(), 2);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 0);
@@ -450,7 +450,7 @@ TEST(ScanTest, FileEndingInsideAHeaderKeepsAMessageWithoutBody) {
 
 TEST(ScanTest, NegativeLengthKeepsTheMessageWithoutBodyLines) {
     TempMailbox file("From: x\nContent-Length: -5\n\nFrom: y\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     EXPECT_EQ(*messages.messageAt(0).from(), "x");
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 0);
@@ -461,14 +461,14 @@ TEST(ScanTest, NegativeLengthKeepsTheMessageWithoutBodyLines) {
 
 TEST(ScanTest, HugeLengthSaturatesAndReadsToTheEnd) {
     TempMailbox file("From: x\nContent-Length: 99999999999999999999999999\n\na\nb\nc\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 3);
 }
 
 TEST(ScanTest, LengthNumberAllowsBlanksAndSign) {
     TempMailbox file("From: x\nContent-Length:  \t+4 bytes\n\nab\ncd\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 1);
     EXPECT_EQ(messages.messageAt(0).bodyLineCount(), 2);
 }
@@ -479,7 +479,7 @@ TEST(ScanTest, MessagesAreInTheOrderOfTheirFields) {
                      "Sender: ann@x\nSubject: Re: plan\nContent-Length: 2\n\nab\n"
                      "Sender: ann@x\nSubject: plan\nContent-Length: 2\n\nab\n"
                      "Sender: zoe@x\nPriority: high\nContent-Length: 2\n\nab\n");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     ASSERT_EQ(messages.messageCount(), 4);
     EXPECT_EQ(*messages.messageAt(0).sender(), "zoe@x");
     EXPECT_EQ(*messages.messageAt(1).sender(), "ann@x");
@@ -492,7 +492,7 @@ TEST(ScanTest, MessagesAreInTheOrderOfTheirFields) {
 TEST(ScanTest, FileThatDoesNotExistGivesAnEmptyCollection) {
     std::string path = ::testing::TempDir() + "wq-no-such-mailbox.ELM";
     auto messages =
-        std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow);
+        std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow, nullptr);
     EXPECT_EQ(messages->messageCount(), 0);
     EXPECT_FALSE(messages->fileOpen());
     EXPECT_STREQ(messages->fileName(), path.c_str());
@@ -501,7 +501,8 @@ TEST(ScanTest, FileThatDoesNotExistGivesAnEmptyCollection) {
 }
 
 TEST(ScanTest, DirectoryIsNotAMailbox) {
-    TMessagesCollection messages(::testing::TempDir(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(::testing::TempDir(), TMessagesCollection::memoryNeverLow,
+                                 nullptr);
     EXPECT_EQ(messages.messageCount(), 0);
     EXPECT_FALSE(messages.fileOpen());
 }
@@ -509,14 +510,14 @@ TEST(ScanTest, DirectoryIsNotAMailbox) {
 TEST(ScanTest, FifoIsNotAMailboxAndDoesNotBlock) {
     std::string path = ::testing::TempDir() + "wq-fifo-" + std::to_string(::getpid()) + ".ELM";
     ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0);
-    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow, nullptr);
     ::unlink(path.c_str());
     EXPECT_EQ(messages.messageCount(), 0);
     EXPECT_FALSE(messages.fileOpen());
 }
 
 TEST(ScanTest, DeviceIsNotAMailbox) {
-    TMessagesCollection messages("/dev/zero", TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages("/dev/zero", TMessagesCollection::memoryNeverLow, nullptr);
     EXPECT_EQ(messages.messageCount(), 0);
     EXPECT_FALSE(messages.fileOpen());
 }
@@ -531,7 +532,7 @@ TEST(ScanTest, UnreadableFileGivesAnEmptyCollection) {
         if (::getuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) {
             _exit(10);
         }
-        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+        TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
         _exit(messages.messageCount() == 0 && !messages.fileOpen() ? 0 : 11);
     }
     int status = 0;
@@ -542,13 +543,14 @@ TEST(ScanTest, UnreadableFileGivesAnEmptyCollection) {
 
 TEST(ScanTest, EmptyFileGivesNoMessage) {
     TempMailbox file("");
-    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow, nullptr);
     EXPECT_TRUE(messages.fileOpen());
     EXPECT_EQ(messages.messageCount(), 0);
 }
 
 TEST(ScanTest, FixtureWithCrLfLineEnds) {
-    TMessagesCollection messages(fixturePath("crlf.ELM"), TMessagesCollection::memoryNeverLow);
+    TMessagesCollection messages(fixturePath("crlf.ELM"), TMessagesCollection::memoryNeverLow,
+                                 nullptr);
     ASSERT_EQ(messages.messageCount(), 2);
     const MessageInfo& first = messages.messageAt(0);
     EXPECT_EQ(*first.sender(), "ann@example.org");

@@ -67,7 +67,7 @@ TEST_F(MailboxMessageTest, AMessageIsDecodedFromItsOwnBytesOnly) {
     const std::string second = message(mimeHeader, mimeBody);
     const std::string third = message("From: y@example.org\nSubject: after\n", "--XX\nnot mine\n");
     TempMailbox file("\n" + first + second + third);
-    TMessagesCollection mailbox(file.path(), never, 0);
+    TMessagesCollection mailbox(file.path(), never, nullptr, 0);
     ASSERT_EQ(mailbox.messageCount(), 3);
     const std::int32_t mime = indexOfSubject(mailbox, "mime");
     EXPECT_EQ(mailbox.messageAt(mime).headerOffset(), 1 + first.size());
@@ -87,14 +87,14 @@ TEST_F(MailboxMessageTest, AMessageWithMoreThanOneBlockEndsAfterItsLastLine) {
     }
     const std::string only = message("From: a@example.org\nSubject: long\n", body);
     TempMailbox file(only + "\n\n");
-    TMessagesCollection mailbox(file.path(), never, 0);
+    TMessagesCollection mailbox(file.path(), never, nullptr, 0);
     ASSERT_EQ(mailbox.messageCount(), 1);
     EXPECT_EQ(mailbox.messageEnd(0), static_cast<std::int64_t>(only.size()));
 }
 
 TEST_F(MailboxMessageTest, DecodingNeverMovesTheSharedOffset) {
     TempMailbox file(message(mimeHeader, mimeBody));
-    TMessagesCollection mailbox(file.path(), never, 0);
+    TMessagesCollection mailbox(file.path(), never, nullptr, 0);
     ASSERT_EQ(mailbox.messageCount(), 1);
     ASSERT_EQ(::lseek(mailbox.descriptor(), 7, SEEK_SET), 7);
     decodedText(mailbox, 0);
@@ -106,7 +106,7 @@ TEST_F(MailboxMessageTest, DecodingNeverMovesTheSharedOffset) {
 TEST_F(MailboxMessageTest, AShrunkMailboxGivesWhatTheFileStillHolds) {
     const std::string whole = message(mimeHeader, mimeBody);
     TempMailbox file(whole);
-    TMessagesCollection mailbox(file.path(), never, 0);
+    TMessagesCollection mailbox(file.path(), never, nullptr, 0);
     ASSERT_EQ(mailbox.messageCount(), 1);
     ASSERT_EQ(savedSize(mailbox, 0, 2), 32);
     // Cut inside the attachment: its bytes that are left, no stale ones.
@@ -125,7 +125,7 @@ TEST_F(MailboxMessageTest, AShrunkMailboxGivesWhatTheFileStillHolds) {
 TEST_F(MailboxMessageTest, AReplacedMailboxIsStillReadFromTheFileThatWasOpened) {
     const std::string whole = message(mimeHeader, mimeBody);
     TempMailbox file(whole);
-    TMessagesCollection mailbox(file.path(), never, 0);
+    TMessagesCollection mailbox(file.path(), never, nullptr, 0);
     ASSERT_EQ(mailbox.messageCount(), 1);
     // A transport that writes a new file and renames it over the old one.
     TempMailbox replacement(std::string(whole.size(), 'x'));

@@ -198,6 +198,18 @@ TEST_F(MailboxSearchTest, Utf8TextWithAndWithoutCase) {
     EXPECT_FALSE(find(*mailbox, request("ärger", true, false, true), 1));
 }
 
+// Header values are matched as the overview and the strip show them, encoded words decoded.
+TEST_F(MailboxSearchTest, EncodedWordsAreMatchedDecoded) {
+    auto mailbox = open(message(sender(0), "=?utf-8?q?Gr=C3=BC=C3=9Fe?= aus K=C3=B6ln", {"nothing"},
+                                "=?iso-8859-1?q?J=F6rg?= <j@x>") +
+                        message(sender(1), "x", {"nothing"}));
+    EXPECT_EQ(foundIndex(find(*mailbox, request("grüße"), 1)), 0);
+    EXPECT_EQ(foundIndex(find(*mailbox, request("jörg"), 1)), 0);
+    // The text outside the words stays as it stands.
+    EXPECT_EQ(foundIndex(find(*mailbox, request("K=C3=B6ln"), 1)), 0);
+    EXPECT_EQ(foundIndex(find(*mailbox, request("utf-8"), 1)), -1);
+}
+
 TEST_F(MailboxSearchTest, AMatchOnlyInABase64BodyIsFoundThroughTheDecodedText) {
     // "Meet me at the lighthouse\n" in base64; the raw lines hold no such word.
     auto mailbox = open(mailboxMessage("From: a@x\nSender: m0000@x\nSubject: s\nMIME-Version: 1.0\n"

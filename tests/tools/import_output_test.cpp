@@ -92,7 +92,8 @@ TEST_P(ImportAppendTest, NewMessagesReadAsMessagesOfTheirOwn) {
     EXPECT_EQ(run.status, 0);
     EXPECT_EQ(dir.read("out.ELM"), c.mailbox + c.between + converted);
 
-    TMessagesCollection collection(dir.file("out.ELM"), [] { return false; });
+    TMessagesCollection collection(
+        dir.file("out.ELM"), [] { return false; }, nullptr);
     std::vector<std::pair<std::int64_t, std::string>> found;
     for (std::int32_t i = 0; i < collection.messageCount(); ++i) {
         const MessageInfo& info = collection.messageAt(i);

@@ -183,7 +183,7 @@ void expectRoundTrip(Format format, const Fixture& fixture, std::size_t window) 
         ASSERT_EQ(dir.read("out.ELM"), dir.read("whole.ELM"));
     }
 
-    TMessagesCollection collection(dir.file("out.ELM"), [] { return false; });
+    TMessagesCollection collection(dir.file("out.ELM"), [] { return false; }, nullptr);
     ASSERT_EQ(collection.messageCount(), static_cast<std::int32_t>(fixture.expected.size()));
     std::set<std::string> seen;
     for (std::int32_t i = 0; i < collection.messageCount(); ++i) {
@@ -293,7 +293,8 @@ TEST(ImportRoundTripTest, TenThousandMessagesReadBackWhole) {
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.out, "10000 messages written to " + dir.file("out.ELM") + "\n");
 
-    TMessagesCollection collection(dir.file("out.ELM"), [] { return false; });
+    TMessagesCollection collection(
+        dir.file("out.ELM"), [] { return false; }, nullptr);
     ASSERT_EQ(collection.messageCount(), messages);
     std::vector<std::int32_t> fileOrder(static_cast<std::size_t>(messages));
     for (std::int32_t i = 0; i < messages; ++i)

@@ -140,7 +140,8 @@ TEST(HeaderWindowTest, OutOfMemoryLines) {
     low = false;
     TestFile file(twoHeaders());
     MailApp m;
-    auto mailbox = std::make_shared<TMessagesCollection>(file.path(), [] { return low; });
+    auto mailbox = std::make_shared<TMessagesCollection>(
+        file.path(), [] { return low; }, nullptr);
     showMailbox(*m.app, mailbox);
     m.keys({kbAltH});
     low = true;

@@ -5,6 +5,7 @@
 #include "tests/support/mail_app.h"
 
 #include "mailbox/messages_collection.h"
+#include "mime/encoded_words.h"
 #include "tv/desktop.h"
 #include "tv/mem_mgr.h"
 #include "views/body_view.h"
@@ -97,7 +98,8 @@ struct OpenedMailbox {
     explicit OpenedMailbox(const std::string& bytes = threeMessages(), int columns = 80,
                            int rows = 25)
         : file(bytes), m(columns, rows) {
-        mailbox = std::make_shared<TMessagesCollection>(file.path(), lowMemory);
+        mailbox =
+            std::make_shared<TMessagesCollection>(file.path(), lowMemory, &EncodedWords::decode);
         showMailbox(*m.app, mailbox);
         // At the back, so that the front window stays in front.
         recorder = std::make_unique<NoticeRecorder>().release();

@@ -48,7 +48,7 @@ TEST(MailboxWindowsTest, ThreeWindowsStayOnOneMessage) {
 TEST(MailboxWindowsTest, AnotherMailboxsWindowsNeverFollow) {
     // The same file twice: two mailboxes all the same.
     OpenedMailbox o;
-    auto second = std::make_shared<TMessagesCollection>(o.file.path(), lowMemory);
+    auto second = std::make_shared<TMessagesCollection>(o.file.path(), lowMemory, nullptr);
     showMailbox(*o.m.app, second);
     o.m.run();
     auto* secondMessage = find<TMsgWindow>(o.m, second.get());
@@ -185,7 +185,7 @@ TEST(MailboxWindowsTest, TheUseCount) {
     MailApp m;
     std::weak_ptr<TMessagesCollection> watch;
     {
-        auto mailbox = std::make_shared<TMessagesCollection>(file.path(), lowMemory);
+        auto mailbox = std::make_shared<TMessagesCollection>(file.path(), lowMemory, nullptr);
         watch = mailbox;
         showMailbox(*m.app, mailbox);
     }

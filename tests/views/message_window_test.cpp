@@ -202,7 +202,8 @@ TEST(MessageWindowTest, OutOfMemoryLines) {
     low = false;
     TestFile file(threeMessages());
     MailApp m;
-    auto mailbox = std::make_shared<TMessagesCollection>(file.path(), [] { return low; });
+    auto mailbox = std::make_shared<TMessagesCollection>(
+        file.path(), [] { return low; }, nullptr);
     showMailbox(*m.app, mailbox);
     m.run();
     low = true;

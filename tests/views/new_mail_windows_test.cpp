@@ -156,7 +156,8 @@ TEST(NewMailWindowsTest, AFileThatIsGoneClosesItsWindows) {
 TEST(NewMailWindowsTest, TheOtherMailboxesStayAsTheyAre) {
     TwoLetters o;
     TestFile second(letter("x", {"x body"}) + letter("y", {"y body"}));
-    auto mailbox = std::make_shared<TMessagesCollection>(second.path(), lowMemory);
+    auto mailbox =
+        std::make_shared<TMessagesCollection>(second.path(), lowMemory, &EncodedWords::decode);
     showMailbox(*o.m.app, mailbox);
     o.m.run();
     append(o, letter("a", {"a body"}));
