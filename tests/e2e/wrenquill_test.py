@@ -47,6 +47,14 @@ STRANGE = (
             ["\x1b(0lqqk\x1b(B", "\x1b[5;5H\x1b[Khere", "\x1bc reset", "\x07\x08\x0e\x0f",
              "\udcc3\x28\udca0\udca1 " + "x" * 2000]))
 
+# Today's mail: field names in other letter case, encoded words, a folded subject, a tab and
+# a message with an empty body.
+TODAY = (
+    message(["from: =?utf-8?q?J=C3=B6rg?= <joerg@example.de>",
+             "SUBJECT: =?utf-8?q?Gr=C3=BC=C3=9Fe?= and", "  more news"],
+            ["col1\tcol2", "done"]) +
+    message(["From: Empty <empty@example.org>", "Subject: Nothing"], []))
+
 OTHER = message(["From: Dee <dee@example.org>", "Sender: dee@example.org",
                  "Subject: Other news"], ["Nothing much."])
 
@@ -63,6 +71,7 @@ class WrenquillTest(unittest.TestCase, TerminalChecks):
         install = Installation(PROGRAM)
         self.addCleanup(install.remove)
         for name, text in (("inbox.elm", INBOX), ("OTHER.ELM", OTHER), ("strange.elm", STRANGE),
+                           ("today.elm", TODAY),
                            ("empty.elm", b"From: nobody\n\nno length here\n")):
             install.write_mailbox(name, text)
         session = TmuxSession([install.program], cols=cols, rows=rows)
@@ -229,6 +238,25 @@ class WrenquillTest(unittest.TestCase, TerminalChecks):
         session.send_keys("M-x")
         self.assertEqual(session.exit_status(), 0)
         self.assert_terminal_usable(session)
+
+    def test_todays_header_fields_and_tabs(self):
+        session = self.started()
+        self.open_mailbox(session, "today.elm")
+        # The empty message counts too.
+        screen = session.wait_for("Message: 1/2", what="the message window")
+        lines = screen.split("\n")
+        self.assertIn("│Jörg <joerg@example.│Grüße and more news", lines[2])
+        self.assertIn("│Empty <empty@example│Nothing", lines[3])
+        self.assertIn("From: Jörg <joerg@example.de>", lines[11])
+        self.assertIn("Subj: Grüße and more news", lines[13])
+        self.assertTrue(lines[14][1:].startswith("col1    col2 "), lines[14])
+        # The header window shows the lines as they are in the file.
+        session.send_keys("M-h")
+        screen = session.wait_for("SUBJECT: =?utf-8?q?Gr=C3=BC=C3=9Fe?= and",
+                                  what="the header window")
+        self.assertIn("  more news", screen)
+        session.send_keys("M-x")
+        self.assertEqual(session.exit_status(), 0)
 
     def test_idle_program_uses_no_cpu(self):
         session = self.started()
