@@ -2,14 +2,17 @@
 // the same file from the page cache (read in 128 KiB chunks and count lines with memchr),
 // and reports the memory kept per message and the time of one block load in the middle of a
 // 100,000-line message, then opens 1,000,000 and 3,000,000 small messages that it generates
-// beside the mailbox (and removes) against their own line counts. The mailbox is opened both
-// without and with a progress that reads the clock at each report, as the program's does. The
-// last line is "open/limit ratio: R" of the mailbox.
+// beside the mailbox (and removes) against their own line counts, and 1,000,000 small messages
+// of which 30% have subjects of encoded words, with and without decoding them. Every opening
+// decodes encoded words as the program does. The mailbox is opened both without and with a
+// progress that reads the clock at each report, as the program's does. The last line is
+// "open/limit ratio: R" of the mailbox.
 //   scan-bench MAILBOX
 
 #include "bench/process_memory.h"
 #include "mailbox/messages_collection.h"
 #include "mailbox/scan_progress.h"
+#include "mime/encoded_words.h"
 #include "tools/mailbox_generator.h"
 
 #include <chrono>
@@ -26,6 +29,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// The program's decoder of encoded words.
+constexpr HeaderDecoder decoder = &EncodedWords::decode;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
@@ -56,11 +62,16 @@ long long readAndCountLines(const char* path) {
     return lines;
 }
 
+// The header texts in the arena: each as shown, and the file's value beside a decoded one.
 long long textBytes(const MessageInfo& m) {
     long long bytes = 0;
     for (std::size_t i = 0; i < headerTextCount; ++i) {
-        if (std::optional<std::string_view> text = m.text(static_cast<HeaderText>(i))) {
+        const auto which = static_cast<HeaderText>(i);
+        if (std::optional<std::string_view> text = m.shownText(which)) {
             bytes += static_cast<long long>(text->size());
+        }
+        if (m.decoded(which)) {
+            bytes += static_cast<long long>(sizeof(std::uint16_t) + m.text(which)->size());
         }
     }
     return bytes;
@@ -79,7 +90,7 @@ MemoryFigures measureMemory(const char* path, std::int32_t& count) {
     long long peakBefore = ProcessMemory::peakBase();
     long long heapBefore = ProcessMemory::heapInUse();
     auto messages =
-        std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow, nullptr);
+        std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow, decoder);
     figures.retained = ProcessMemory::heapInUse() - heapBefore;
     figures.peak = ProcessMemory::peakResidentBytes() - peakBefore;
     count = messages->messageCount();
@@ -103,11 +114,11 @@ public:
 };
 
 double bestOpenSeconds(const char* path, int runs, std::int32_t& count,
-                       ScanProgress* progress = nullptr) {
+                       ScanProgress* progress = nullptr, HeaderDecoder decoding = decoder) {
     double best = 1e30;
     for (int i = 0; i < runs; ++i) {
         Clock::time_point start = Clock::now();
-        TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow, nullptr,
+        TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow, decoding,
                                      TMessagesCollection::automaticWorkers, progress);
         double seconds = secondsSince(start);
         count = messages.messageCount();
@@ -139,7 +150,7 @@ bool writeGenerated(const std::string& path, const MailboxGeneratorOptions& opti
 
 // Microseconds of one load of lines 50000-50019; -1 when the message does not read whole.
 double timeBlockLoads(const std::string& path) {
-    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow, nullptr);
+    TMessagesCollection messages(path, TMessagesCollection::memoryNeverLow, decoder);
     if (messages.messageCount() != 1 || messages.messageAt(0).bodyLineCount() != 100000) {
         return -1;
     }
@@ -169,13 +180,15 @@ double blockLoadMicroseconds(const std::string& path) {
 }
 
 // A mailbox of small messages, as make-mailbox --seed 3 --messages N --min-body-lines 1
-// --max-body-lines 5 writes it: the cost per message, with little text to read.
-bool writeSmallMessages(const std::string& path, long messages) {
+// --max-body-lines 5 [--encoded-subjects-per-10000 E] writes it: the cost per message, with
+// little text to read.
+bool writeSmallMessages(const std::string& path, long messages, int encodedPer10000 = 0) {
     MailboxGeneratorOptions options;
     options.seed = 3;
     options.messages = messages;
     options.minBodyLines = 1;
     options.maxBodyLines = 5;
+    options.encodedSubjectsPer10000 = encodedPer10000;
     return writeGenerated(path, options);
 }
 
@@ -211,6 +224,71 @@ SmallFigures measureSmallMessages(const std::string& directory, long messages) {
     std::printf("  kept per message: %.0f bytes, peak per message: %.0f bytes\n",
                 static_cast<double>(memory.retained) / per, static_cast<double>(memory.peak) / per);
     return figures;
+}
+
+// The CPU time of decoding each encoded value of the mailbox once, on one thread: what the
+// scan's workers spend on one, in nanoseconds.
+double decodingNanoseconds(const TMessagesCollection& messages, long& values) {
+    std::vector<std::string_view> encoded;
+    for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
+        const MessageInfo& m = messages.messageAt(i);
+        for (HeaderText which : {HeaderText::sender, HeaderText::from, HeaderText::subject}) {
+            if (m.decoded(which)) {
+                encoded.push_back(*m.text(which));
+            }
+        }
+    }
+    values = static_cast<long>(encoded.size());
+    std::string decoded;
+    double best = 1e30;
+    for (int run = 0; run < 3; ++run) {
+        Clock::time_point start = Clock::now();
+        for (std::string_view value : encoded) {
+            decoder(value, decoded);
+        }
+        double seconds = secondsSince(start);
+        best = seconds < best ? seconds : best;
+    }
+    return encoded.empty() ? 0 : best / static_cast<double>(encoded.size()) * 1e9;
+}
+
+// 1,000,000 small messages, 30% of them with a subject of encoded words: the opening with the
+// program's decoding beside one without it, and what one decoded value costs.
+void measureEncodedSubjects(const std::string& directory) {
+    constexpr long messages = 1000000;
+    std::string path = directory + "/encoded-" + std::to_string(messages) + ".ELM";
+    if (!writeSmallMessages(path, messages, 3000)) {
+        std::fprintf(stderr, "scan-bench: cannot write %s\n", path.c_str());
+        ::unlink(path.c_str());
+        return;
+    }
+    long long lines = 0;
+    readAndCountLines(path.c_str());
+    std::int32_t count = 0;
+    MemoryFigures memory = measureMemory(path.c_str(), count);
+    double limit = bestLimitSeconds(path.c_str(), 3, lines);
+    double open = bestOpenSeconds(path.c_str(), 3, count);
+    double plain = bestOpenSeconds(path.c_str(), 3, count, nullptr, nullptr);
+    long values = 0;
+    double perValue = 0;
+    {
+        TMessagesCollection opened(path, TMessagesCollection::memoryNeverLow, decoder);
+        perValue = decodingNanoseconds(opened, values);
+    }
+    ::unlink(path.c_str());
+    double per = count > 0 ? static_cast<double>(count) : 1;
+    std::printf("%ld small messages, 30%% with encoded subjects: %d messages, %lld lines, "
+                "%ld encoded values\n",
+                messages, count, lines, values);
+    std::printf("  read + memchr line count: %.3f s, open: %.3f s, open/limit ratio: %.2f\n", limit,
+                open, open / limit);
+    std::printf("  open without decoding: %.3f s, with/without ratio: %.3f, %.0f ns of the "
+                "opening per encoded value\n",
+                plain, open / plain,
+                values > 0 ? (open - plain) / static_cast<double>(values) * 1e9 : 0);
+    std::printf("  decoding one encoded value: %.0f ns of CPU (one thread)\n", perValue);
+    std::printf("  kept per message: %.0f bytes, peak per message: %.0f bytes\n",
+                static_cast<double>(memory.retained) / per, static_cast<double>(memory.peak) / per);
 }
 
 } // namespace
@@ -280,6 +358,7 @@ int main(int argc, char** argv) {
         if (million.open > 0 && three.open > 0) {
             std::printf("open of 3,000,000 / open of 1,000,000: %.2f\n", three.open / million.open);
         }
+        measureEncodedSubjects(pattern);
         ::rmdir(pattern.c_str());
     }
     std::printf("open/limit ratio: %.2f\n", open / limit);

@@ -2,7 +2,9 @@
 
 #include "tools/counted_length.h"
 
+#include <cstdint>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -108,6 +110,89 @@ std::string MailboxGenerator::date() {
 void MailboxGenerator::header(std::string& out, std::string_view line) {
     out += line;
     out += options_.crlf ? "\r\n" : "\n";
+}
+
+namespace {
+
+bool plainInQ(char c) {
+    return c == ' ' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
+}
+
+std::string qForm(std::string_view bytes) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string payload;
+    for (char c : bytes) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (plainInQ(c)) {
+            payload += c == ' ' ? '_' : c;
+        } else {
+            payload += '=';
+            payload += hex[byte >> 4];
+            payload += hex[byte & 15];
+        }
+    }
+    return payload;
+}
+
+std::string bForm(std::string_view bytes) {
+    std::string payload;
+    auto byteAt = [&bytes](std::size_t i) {
+        return i < bytes.size() ? static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]))
+                                : 0u;
+    };
+    for (std::size_t i = 0; i < bytes.size(); i += 3) {
+        const std::size_t left = bytes.size() - i;
+        const std::uint32_t group = byteAt(i) << 16 | byteAt(i + 1) << 8 | byteAt(i + 2);
+        payload += base64[(group >> 18) & 63];
+        payload += base64[(group >> 12) & 63];
+        payload += left > 1 ? base64[(group >> 6) & 63] : '=';
+        payload += left > 2 ? base64[group & 63] : '=';
+    }
+    return payload;
+}
+
+} // namespace
+
+// As a mail program writes them: each word at most 75 characters, the words on lines of their
+// own, a UTF-8 character never split between two words.
+void MailboxGenerator::encodedSubject(std::string& out, const std::string& prefix,
+                                      const std::string& text) {
+    constexpr std::size_t longestWord = 75;
+    const bool base64Form = (next() & 1) != 0;
+    const std::string start = base64Form ? "=?utf-8?b?" : "=?utf-8?q?";
+    const std::size_t room = longestWord - start.size() - 2; // for the text, without "?="
+    std::vector<std::string> words;
+    std::size_t first = 0; // the first byte of the word being made
+    std::size_t qSize = 0; // its size in Q form
+    for (std::size_t i = 0; i < text.size();) {
+        // One character: a UTF-8 lead byte and its continuation bytes.
+        std::size_t length = 1;
+        while (i + length < text.size() &&
+               (static_cast<unsigned char>(text[i + length]) & 0xC0) == 0x80) {
+            ++length;
+        }
+        std::size_t added = 0;
+        for (std::size_t k = i; k < i + length; ++k) {
+            added += plainInQ(text[k]) ? 1 : 3;
+        }
+        const std::size_t bytes = i + length - first;
+        const std::size_t size = base64Form ? (bytes + 2) / 3 * 4 : qSize + added;
+        if (i > first && size > room) {
+            const std::string_view word(text.data() + first, i - first);
+            words.push_back(start + (base64Form ? bForm(word) : qForm(word)) + "?=");
+            first = i;
+            qSize = 0;
+            continue;
+        }
+        qSize += added;
+        i += length;
+    }
+    const std::string_view last(text.data() + first, text.size() - first);
+    words.push_back(start + (base64Form ? bForm(last) : qForm(last)) + "?=");
+    header(out, "Subject: " + prefix + words[0]);
+    for (std::size_t w = 1; w < words.size(); ++w) {
+        header(out, " " + words[w]);
+    }
 }
 
 void MailboxGenerator::bodyLine(std::string& out, const std::string& line) {
@@ -264,7 +349,10 @@ bool MailboxGenerator::nextMessage(std::string& out) {
     if (options_.mimePer10000 > 0 && chance(options_.mimePer10000)) {
         body = makeMimeBody(static_cast<int>(mimeMade_++ % 4), subject, mimeHeaders);
     }
-    if (chance(1000)) {
+    if (options_.encodedSubjectsPer10000 > 0 && chance(options_.encodedSubjectsPer10000) &&
+        subject.find("=?") == std::string::npos) {
+        encodedSubject(out, prefix, subject + " caf\xC3\xA9");
+    } else if (chance(1000)) {
         header(out, "Subject: " + prefix + subject);
         header(out, " " + sentence(40));
     } else {

@@ -6,9 +6,10 @@
 #include <string_view>
 
 // Test mailboxes with realistic headers (folded fields, Sender, Reply-To, Priority and
-// Expires present or missing), CR LF or LF line ends, bodies of quoted and plain text, some
-// lines over 510 characters and optional long attachments. The same options give the same
-// bytes with any standard library: the generator has its own small random number generator.
+// Expires present or missing, subjects of encoded words if asked for), CR LF or LF line ends,
+// bodies of quoted and plain text, some lines over 510 characters and optional long attachments.
+// The same options give the same bytes with any standard library: the generator has its own small
+// random number generator.
 struct MailboxGeneratorOptions {
     std::uint64_t seed = 1;
     long messages = 10;
@@ -34,6 +35,10 @@ struct MailboxGeneratorOptions {
     // another: an encoded-word subject over UTF-8 text, quoted-printable Latin-1 text, text
     // with a base64 attachment, and HTML alone.
     int mimePer10000 = 0;
+    // Out of 10,000 messages: how many have a subject of encoded words (UTF-8, in Q or B form,
+    // folded into words of at most 75 characters), as mailing-list mail has. 0 leaves every
+    // other choice, and so the bytes, as they are without it.
+    int encodedSubjectsPer10000 = 0;
 };
 
 // What was generated, for checks against a reader.
@@ -67,6 +72,8 @@ private:
     std::string address(int person);
     std::string date();
     void header(std::string& out, std::string_view line);
+    // "Subject: ", the prefix and the text as encoded words, one to a line.
+    void encodedSubject(std::string& out, const std::string& prefix, const std::string& text);
     void bodyLine(std::string& out, const std::string& line);
     std::string makeBody();
     // A MIME message of the next kind: its header lines after the subject, and its body.

@@ -1,7 +1,7 @@
 // Writes a generated test mailbox: make-mailbox --seed N --messages N --max-body-lines N
 // [--min-body-lines N] [--attachments-per-10000 N] [--attachment-lines MIN MAX]
-// [--long-lines-per-10000 N] [--lf] [--file-bytes] [--sender-always] [--mime-per-10000 N]
-// [--totals] FILE
+// [--long-lines-per-10000 N] [--encoded-subjects-per-10000 N] [--lf] [--file-bytes]
+// [--sender-always] [--mime-per-10000 N] [--totals] FILE
 // With --totals it prints what it made: messages, body lines (as the reader counts them), bytes.
 // --sender-always and --mime-per-10000 are off unless given, so that the mailboxes made without
 // them stay byte for byte what they were.
@@ -19,8 +19,8 @@ int usage() {
     std::fputs("usage: make-mailbox [--seed N] [--messages N] [--min-body-lines N]\n"
                "                    [--max-body-lines N] [--attachments-per-10000 N]\n"
                "                    [--attachment-lines MIN MAX] [--long-lines-per-10000 N]\n"
-               "                    [--lf] [--file-bytes] [--sender-always]\n"
-               "                    [--mime-per-10000 N] [--totals] FILE\n",
+               "                    [--encoded-subjects-per-10000 N] [--lf] [--file-bytes]\n"
+               "                    [--sender-always] [--mime-per-10000 N] [--totals] FILE\n",
                stderr);
     return 2;
 }
@@ -79,6 +79,8 @@ int main(int argc, char** argv) {
                 options.longLinesPer10000 = static_cast<int>(n);
             } else if (arg == "--mime-per-10000") {
                 options.mimePer10000 = static_cast<int>(n);
+            } else if (arg == "--encoded-subjects-per-10000") {
+                options.encodedSubjectsPer10000 = static_cast<int>(n);
             } else {
                 return usage();
             }

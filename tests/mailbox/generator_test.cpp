@@ -1,4 +1,5 @@
 #include "mailbox/messages_collection.h"
+#include "mime/encoded_words.h"
 #include "tests/support/temp_mailbox.h"
 #include "tools/counted_length.h"
 #include "tools/mailbox_generator.h"
@@ -7,6 +8,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -60,7 +62,7 @@ TEST(MailboxGeneratorTest, SenderAlwaysAddsOnlyTheMissingSenderLines) {
     EXPECT_GT(always.size(), plain.size());
     EXPECT_EQ(without(always, "Sender: "), without(plain, "Sender: "));
     TempMailbox file(always);
-    TMessagesCollection mailbox(file.path(), TMessagesCollection::memoryNeverLow, 0);
+    TMessagesCollection mailbox(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
     ASSERT_EQ(mailbox.messageCount(), 200);
     for (std::int32_t i = 0; i < mailbox.messageCount(); ++i) {
         const MessageInfo& info = mailbox.messageAt(i);
@@ -87,6 +89,34 @@ TEST(MailboxGeneratorTest, MimeMessagesComeOnlyWhenAskedFor) {
     }
     EXPECT_GT(count, 5u);
     EXPECT_LT(count, 40u);
+}
+
+TEST(MailboxGeneratorTest, EncodedSubjectsDecodeToTheirTexts) {
+    MailboxGeneratorOptions options;
+    options.seed = 9;
+    options.messages = 300;
+    options.maxBodyLines = 3;
+    const std::string plain = MailboxGenerator::generate(options);
+    options.encodedSubjectsPer10000 = 0;
+    EXPECT_EQ(MailboxGenerator::generate(options), plain); // off: the same bytes
+    options.encodedSubjectsPer10000 = 10000;
+    const std::string encoded = MailboxGenerator::generate(options);
+    // Every encoded word of at most 75 characters.
+    for (std::size_t at = encoded.find("=?utf-8?"); at != std::string::npos;
+         at = encoded.find("=?utf-8?", at + 1)) {
+        EXPECT_LE(encoded.find("?=", at + 10) + 2 - at, 75u) << at;
+    }
+    TempMailbox file(encoded);
+    TMessagesCollection messages(file.path(), TMessagesCollection::memoryNeverLow,
+                                 &EncodedWords::decode);
+    ASSERT_EQ(messages.messageCount(), 300);
+    for (std::int32_t i = 0; i < messages.messageCount(); ++i) {
+        const MessageInfo& m = messages.messageAt(i);
+        ASSERT_TRUE(m.decoded(HeaderText::subject)) << *m.subject();
+        const std::string_view shown = *m.shownSubject();
+        EXPECT_EQ(shown.substr(shown.size() - 6), " caf\xC3\xA9") << shown;
+        EXPECT_EQ(shown.find("=?"), std::string_view::npos) << shown;
+    }
 }
 
 TEST(MailboxGeneratorTest, LineEndsFollowTheOption) {

@@ -52,7 +52,7 @@ TEST(GeneratedMimeTest, EveryKindDecodesToTheTextAUserReads) {
     options.messages = 8;
     options.mimePer10000 = 10000;
     TempMailbox file(MailboxGenerator::generate(options));
-    TMessagesCollection mailbox(file.path(), TMessagesCollection::memoryNeverLow, 0);
+    TMessagesCollection mailbox(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
     ASSERT_EQ(mailbox.messageCount(), 8);
     std::map<std::string, int> kinds;
     for (std::int32_t i = 0; i < mailbox.messageCount(); ++i) {
