@@ -147,7 +147,8 @@ TEST_F(DecodedMessageTest, TheRawViewShowsTheFilesLinesUntilSwitchedBack) {
 TEST_F(DecodedMessageTest, SaveWritesWhatTheWindowShows) {
     const std::string header = "From: Ann <ann@x.org>\r\nSubject: Decoded\r\nMIME-Version: 1.0\r\n"
                                "Content-Type: multipart/mixed; boundary=XX\r\n"
-                               "Content-Length: " + std::to_string(bodyBytes()) + "\r\n\r\n";
+                               "Content-Length: " +
+                               std::to_string(bodyBytes()) + "\r\n\r\n";
     o.m.screen->pushKey(kbF2);
     saveTo(dir.path() + "/decoded");
     o.m.run();

@@ -23,10 +23,6 @@ std::string encodedMailbox() {
                {"Hi"});
 }
 
-std::string cells(const MailApp& m, int y, int x, int count) {
-    return m.screen->rowText(y, x, count);
-}
-
 TEST(EncodedWordsTest, TheOverviewShowsAndOrdersTheDecodedTexts) {
     OpenedMailbox o(encodedMailbox());
     EXPECT_EQ(cells(o.m, 2, 1, 78),

@@ -39,6 +39,12 @@ inline std::string bodyRow(const MailApp& m, int row) {
     return m.screen->rowText(14 + row, 1, 78);
 }
 
+// The count cells of screen row y from column x, as text: the overview lines from row 2, the
+// strip on rows 9 to 13, the body from row 14.
+inline std::string cells(const MailApp& m, int y, int x, int count) {
+    return m.screen->rowText(y, x, count);
+}
+
 // A body line of 100 characters: "0123456789" ten times.
 inline std::string longLine() {
     std::string line;

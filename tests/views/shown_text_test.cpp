@@ -21,11 +21,6 @@ std::string utf8Mailbox() {
                        {"\x1b[1;1Hhome \x1b(0lqk\x1b(B", "tab\there \x7f del", "\xc3\x28 bad"});
 }
 
-// Screen rows: overview lines from row 2, the strip on rows 9 to 13, the body from row 14.
-std::string cells(const MailApp& m, int y, int x, int count) {
-    return m.screen->rowText(y, x, count);
-}
-
 TEST(ShownTextTest, UTF8InTheOverview) {
     OpenedMailbox o(utf8Mailbox());
     // Each field cut and padded in cells, the line cut at the list's width.
