@@ -1,7 +1,8 @@
 #pragma once
 
+#include "mailbox/huge_page_block.h"
+
 #include <cstddef>
-#include <memory>
 #include <vector>
 
 // The storage of the header texts and block positions of one mailbox's messages: large chunks
@@ -20,9 +21,11 @@ public:
     char* allocate(std::size_t size, std::size_t alignment = 1);
     // Bytes held in chunks, used or not.
     std::size_t bytesHeld() const { return held_; }
+    // Bytes held outside the heap.
+    std::size_t mappedBytes() const;
 
 private:
-    std::vector<std::unique_ptr<char[]>> chunks_;
+    std::vector<HugePageBlock> chunks_;
     char* next_ = nullptr;
     std::size_t left_ = 0;
     std::size_t held_ = 0;

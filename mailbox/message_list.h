@@ -1,5 +1,6 @@
 #pragma once
 
+#include "mailbox/huge_page_array.h"
 #include "mailbox/message_arena.h"
 #include "mailbox/message_info.h"
 
@@ -9,7 +10,8 @@
 
 // The records of one mailbox with the arena of their texts and block positions. Records lie
 // in chunks that never move, so growing the list copies no record and never needs room for
-// two copies of it; an order, once set, maps each index to a record.
+// two copies of it; an order, once set, maps each index to a record. Once the list holds 8 MiB
+// of records, chunks come eight at a time, 2 MiB on a huge page.
 class MessageList {
 public:
     static constexpr std::uint32_t chunkShift = 12; // 4096 records, 256 KiB a chunk
@@ -47,6 +49,8 @@ public:
     std::size_t arenaBytes() const;
     // Bytes of the record chunks and of the order, for the benchmarks.
     std::size_t recordBytes() const;
+    // Bytes of the records and arenas that lie outside the heap, for the benchmarks.
+    std::size_t mappedBytes() const;
 
 private:
     std::uint32_t ordered(std::int32_t index) const {
@@ -60,7 +64,19 @@ private:
         return chunks_[position >> chunkShift][position & (chunkSize - 1)];
     }
 
-    std::vector<std::unique_ptr<MessageInfo[]>> chunks_;
+    // Chunks of records a block holds once the list is large: a huge page of records. The
+    // unused part of the last one, resident all the same, is then little beside the rest.
+    static constexpr std::size_t
+        hugeBlockChunks = HugePageBlock::hugePageSize / (chunkSize * sizeof(MessageInfo)) > 0
+                              ? HugePageBlock::hugePageSize / (chunkSize * sizeof(MessageInfo))
+                              : 1;
+    static constexpr std::size_t hugeBlocksFrom =
+        (std::size_t{8} << 20) / (chunkSize * sizeof(MessageInfo));
+
+    void addBlock();
+
+    std::vector<MessageInfo*> chunks_;
+    std::vector<HugePageArray<MessageInfo>> blocks_;
     std::int32_t count_ = 0;
     std::vector<std::uint32_t> order_;
     MessageArena arena_;
