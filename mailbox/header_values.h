@@ -9,8 +9,9 @@
 #include <string>
 #include <string_view>
 
-// The header texts a message record keeps, in the order the record stores them.
-enum class HeaderText : std::uint8_t { sender, from, replyTo, subject, dateText };
+// The header texts a message record keeps, in the order the record stores them: the three
+// that order the messages first.
+enum class HeaderText : std::uint8_t { sender, subject, from, replyTo, dateText };
 inline constexpr std::size_t headerTextCount = 5;
 
 // The values that the header fields of one message give, gathered line by line while the

@@ -62,6 +62,19 @@ std::optional<std::string_view> MessageInfo::text(HeaderText which) const {
     return std::nullopt;
 }
 
+MessageInfo::OrderTexts MessageInfo::orderTexts() const {
+    static_assert(static_cast<int>(HeaderText::sender) == 0 &&
+                      static_cast<int>(HeaderText::subject) == 1 &&
+                      static_cast<int>(HeaderText::from) == 2,
+                  "the texts that order the messages are stored first, one after another");
+    auto lengthOf = [this](HeaderText which) {
+        std::uint16_t length = textLengths_[static_cast<std::size_t>(which)];
+        return length == absentText ? std::uint16_t{0} : length;
+    };
+    return OrderTexts{texts_, lengthOf(HeaderText::sender), lengthOf(HeaderText::subject),
+                      lengthOf(HeaderText::from)};
+}
+
 void MessageInfo::releaseBodyLines() {
     if (loaded_) {
         loaded_->body.reset();

@@ -63,6 +63,16 @@ public:
     // The "Date: " line's value as written.
     std::optional<std::string_view> dateText() const { return text(HeaderText::dateText); }
     const MessageDate& date() const { return date_; }
+    // The texts that order the messages, as they are shown (shownText), absent ones as empty:
+    // the sender, the subject and from lie one after another from start, so that a sort can
+    // keep their place instead of coming back to the record.
+    struct OrderTexts {
+        const char* start;
+        std::uint16_t senderLength;
+        std::uint16_t subjectLength;
+        std::uint16_t fromLength;
+    };
+    OrderTexts orderTexts() const;
     bool urgent() const { return (flags_ & urgentFlag) != 0; }
     bool expired() const { return (flags_ & expiredFlag) != 0; }
     // The header has a MIME-Version:, Content-Type: or Content-Transfer-Encoding: field: the

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <memory>
@@ -257,6 +258,158 @@ TEST(SortMessagesTest, WorkersGiveTheSameOrder) {
         for (std::int32_t i = 0; i < alone.size(); ++i) {
             ASSERT_EQ(shared.at(i).headerOffset(), alone.at(i).headerOffset()) << "at " << i;
         }
+    }
+}
+
+} // namespace
+
+namespace {
+
+// Mailboxes large enough that the workers share the order from its first step, in the
+// shapes that real mail takes: senders that differ only after a long common beginning, one
+// sender for all (a list's own Sender:), few senders with most messages in one of them.
+struct Shape {
+    const char* name;
+    // The sender of message i, or nothing for none.
+    std::optional<std::string> (*senderOf)(std::uint32_t i, std::uint64_t random);
+};
+
+std::optional<std::string> aliasSender(std::uint32_t, std::uint64_t random) {
+    return "u" + std::to_string(1000 + random % 5000) + "@example.org";
+}
+
+std::optional<std::string> listSender(std::uint32_t, std::uint64_t) {
+    return std::string("list-owner@lists.example.org");
+}
+
+// Two fifths without a sender, the rest from a handful.
+std::optional<std::string> fewSenders(std::uint32_t, std::uint64_t random) {
+    static const char* const names[] = {"ann@x.org", "Ann@x.org", "bob@x.org", "bo@x.org"};
+    if (random % 5 < 2) {
+        return std::nullopt;
+    }
+    return std::string(names[random / 5 % 4]);
+}
+
+// Every message alike but for its place in the file, and a few urgent ones.
+std::optional<std::string> sameEverything(std::uint32_t, std::uint64_t) {
+    return std::string("same@example.org");
+}
+
+const Shape shapes[] = {{"alike senders", aliasSender},
+                        {"one sender", listSender},
+                        {"few senders", fewSenders},
+                        {"same everything", sameEverything}};
+
+std::uint64_t nextRandom(std::uint64_t& state) {
+    state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+    return state >> 17;
+}
+
+void fillWithShape(MessageList& messages, const Shape& shape, std::uint32_t count) {
+    static const char* const words[] = {"Report",  "re: plan", "Meeting", "Budget", "Patch",
+                                        "Release", "Review",   "Kernel",  "Backup", "Lunch"};
+    bool same = shape.senderOf == sameEverything;
+    std::uint64_t state = 7;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t random = nextRandom(state);
+        std::string subject = same ? "Weekly report" : words[random % 10];
+        if (!same && random % 3 != 0) {
+            subject += " " + std::string(words[random / 10 % 10]) + " " +
+                       std::to_string(random / 100 % 50);
+        }
+        Text from(same ? "List" : (random % 2 == 0 ? "Ann" : "bob"));
+        MessageDate date = same ? minuteOf(1, 0, 0)
+                                : minuteOf(static_cast<unsigned>(random / 7 % 28 + 1),
+                                           static_cast<unsigned>(random / 11 % 24),
+                                           static_cast<unsigned>(random / 13 % 60));
+        bool urgent = random / 17 % 20 == 0;
+        MessageInfo m;
+        m.setHeader(static_cast<std::int64_t>(i) * 300 + 5, 1);
+        m.setHeaderValues(valuesOf(urgent, shape.senderOf(i, random), Text(subject), date, from),
+                          messages.arena());
+        messages.append(std::move(m));
+    }
+}
+
+// The order a plain comparison sort of the records gives, as header offsets.
+std::vector<std::int64_t> plainOrder(const MessageList& messages) {
+    std::vector<std::uint32_t> positions(static_cast<std::size_t>(messages.size()));
+    for (std::uint32_t i = 0; i < positions.size(); ++i) {
+        positions[i] = i;
+    }
+    std::sort(positions.begin(), positions.end(), [&messages](std::uint32_t a, std::uint32_t b) {
+        return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b)) < 0;
+    });
+    std::vector<std::int64_t> offsets;
+    for (std::uint32_t p : positions) {
+        offsets.push_back(messages.inFileOrder(p).headerOffset());
+    }
+    return offsets;
+}
+
+void expectPlainOrder(const MessageList& messages, const std::vector<std::int64_t>& expected) {
+    ASSERT_EQ(messages.size(), static_cast<std::int32_t>(expected.size()));
+    for (std::int32_t i = 0; i < messages.size(); ++i) {
+        ASSERT_EQ(messages.at(i).headerOffset(), expected[static_cast<std::size_t>(i)])
+            << "at " << i;
+    }
+}
+
+TEST(SortMessagesTest, WorkersGiveThePlainOrderWhateverTheSendersShare) {
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        MessageList expected;
+        fillWithShape(expected, shape, 70000);
+        std::vector<std::int64_t> plain = plainOrder(expected);
+        // One helper: each part may be half of all; three: a quarter.
+        for (unsigned workers : {1u, 3u}) {
+            SCOPED_TRACE(workers);
+            MessageList messages;
+            fillWithShape(messages, shape, 70000);
+            WorkerPool pool(workers);
+            sortMessages(messages, &pool);
+            expectPlainOrder(messages, plain);
+        }
+    }
+}
+
+TEST(SortMessagesTest, UrgentMessagesComeFirstAlsoWhenTheyAreFewOrAll) {
+    for (int urgentEvery : {70000, 1}) {
+        SCOPED_TRACE(urgentEvery);
+        auto fill = [urgentEvery](MessageList& messages) {
+            std::uint64_t state = 3;
+            for (std::uint32_t i = 0; i < 70000; ++i) {
+                std::uint64_t random = nextRandom(state);
+                MessageInfo m;
+                m.setHeader(static_cast<std::int64_t>(i) * 10, 1);
+                m.setHeaderValues(valuesOf(i % urgentEvery == 0, aliasSender(i, random),
+                                           Text("s" + std::to_string(random % 7)),
+                                           minuteOf(1, 0, 0), Text("f")),
+                                  messages.arena());
+                messages.append(std::move(m));
+            }
+        };
+        MessageList expected;
+        fill(expected);
+        MessageList messages;
+        fill(messages);
+        WorkerPool pool(3);
+        sortMessages(messages, &pool);
+        expectPlainOrder(messages, plainOrder(expected));
+    }
+}
+
+TEST(SortMessagesTest, OneMessageAndTheDrawnTextsWithWorkers) {
+    for (std::size_t count : {1u, 2u, 65536u, 70001u}) {
+        SCOPED_TRACE(count);
+        MessageList expected;
+        fillWithDrawnMessages(expected, count);
+        MessageList messages;
+        fillWithDrawnMessages(messages, count);
+        WorkerPool pool(4);
+        sortMessages(messages, &pool);
+        expectPlainOrder(messages, plainOrder(expected));
     }
 }
 
