@@ -100,6 +100,28 @@ std::string MailboxGenerator::address(int person) {
     return first + "." + last + "@" + hosts[person % std::size(hosts)];
 }
 
+// The draw is made for every choice, so that the rest of the messages stays the same.
+void MailboxGenerator::senderLine(std::string& out, const std::string& author) {
+    bool drawn = chance(6000);
+    switch (options_.senders) {
+    case GeneratedSenders::varied:
+        if (drawn || options_.senderAlways) {
+            header(out, "Sender: " + author);
+        }
+        break;
+    case GeneratedSenders::alike:
+        // Spread by the message's number, not by a draw.
+        header(out,
+               "Sender: u" +
+                   std::to_string(1000 + static_cast<std::uint64_t>(made_) * 2654435761u % 5000) +
+                   "@example.org");
+        break;
+    case GeneratedSenders::one:
+        header(out, "Sender: owner-list@lists.example.org");
+        break;
+    }
+}
+
 std::string MailboxGenerator::date() {
     return std::string(pick(weekdays, std::size(weekdays))) + ", " + std::to_string(range(1, 28)) +
            " " + pick(months, std::size(months)) + " " + std::to_string(range(1994, 2026)) + " " +
@@ -336,9 +358,7 @@ bool MailboxGenerator::nextMessage(std::string& out) {
     } else {
         header(out, "From: " + name + " <" + from + ">");
     }
-    if (chance(6000) || options_.senderAlways) {
-        header(out, "Sender: " + from);
-    }
+    senderLine(out, from);
     if (chance(3000)) {
         header(out, "Reply-To: " + name + " <" + address(author + 1) + ">");
     }

@@ -5,6 +5,17 @@
 #include <string>
 #include <string_view>
 
+// Whose "Sender:" lines the messages carry.
+enum class GeneratedSenders {
+    // Most messages the sender of their author, the others none.
+    varied,
+    // Every message one of 5,000 addresses that begin alike, u1000@example.org to
+    // u5999@example.org, as the members of a list look in its mail.
+    alike,
+    // Every message the same, as a list's own "Sender:" is.
+    one,
+};
+
 // Test mailboxes with realistic headers (folded fields, Sender, Reply-To, Priority and
 // Expires present or missing, subjects of encoded words if asked for), CR LF or LF line ends,
 // bodies of quoted and plain text, some lines over 510 characters and optional long attachments.
@@ -39,6 +50,8 @@ struct MailboxGeneratorOptions {
     // folded into words of at most 75 characters), as mailing-list mail has. 0 leaves every
     // other choice, and so the bytes, as they are without it.
     int encodedSubjectsPer10000 = 0;
+    // Every choice gives the same messages but for their "Sender:" lines.
+    GeneratedSenders senders = GeneratedSenders::varied;
 };
 
 // What was generated, for checks against a reader.
@@ -70,6 +83,7 @@ private:
     std::string word();
     std::string sentence(std::size_t maxLength);
     std::string address(int person);
+    void senderLine(std::string& out, const std::string& author);
     std::string date();
     void header(std::string& out, std::string_view line);
     // "Subject: ", the prefix and the text as encoded words, one to a line.

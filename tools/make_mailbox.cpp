@@ -1,6 +1,7 @@
 // Writes a generated test mailbox: make-mailbox --seed N --messages N --max-body-lines N
 // [--min-body-lines N] [--attachments-per-10000 N] [--attachment-lines MIN MAX]
-// [--long-lines-per-10000 N] [--encoded-subjects-per-10000 N] [--lf] [--file-bytes]
+// [--long-lines-per-10000 N] [--encoded-subjects-per-10000 N]
+// [--senders varied|alike|one] [--lf] [--file-bytes]
 // [--sender-always] [--mime-per-10000 N] [--totals] FILE
 // With --totals it prints what it made: messages, body lines (as the reader counts them), bytes.
 // --sender-always and --mime-per-10000 are off unless given, so that the mailboxes made without
@@ -19,7 +20,8 @@ int usage() {
     std::fputs("usage: make-mailbox [--seed N] [--messages N] [--min-body-lines N]\n"
                "                    [--max-body-lines N] [--attachments-per-10000 N]\n"
                "                    [--attachment-lines MIN MAX] [--long-lines-per-10000 N]\n"
-               "                    [--encoded-subjects-per-10000 N] [--lf] [--file-bytes]\n"
+               "                    [--encoded-subjects-per-10000 N]\n"
+               "                    [--senders varied|alike|one] [--lf] [--file-bytes]\n"
                "                    [--sender-always] [--mime-per-10000 N] [--totals] FILE\n",
                stderr);
     return 2;
@@ -32,6 +34,23 @@ bool number(const char* text, long long& value) {
     char* end = nullptr;
     value = std::strtoll(text, &end, 10);
     return *end == '\0' && value >= 0;
+}
+
+bool sendersNamed(const char* name, GeneratedSenders& senders) {
+    if (name == nullptr) {
+        return false;
+    }
+    std::string text = name;
+    if (text == "varied") {
+        senders = GeneratedSenders::varied;
+    } else if (text == "alike") {
+        senders = GeneratedSenders::alike;
+    } else if (text == "one") {
+        senders = GeneratedSenders::one;
+    } else {
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -60,6 +79,11 @@ int main(int argc, char** argv) {
             options.attachmentMinLines = static_cast<long>(n);
             options.attachmentMaxLines = static_cast<long>(high);
             i += 2;
+        } else if (arg == "--senders") {
+            if (!sendersNamed(value, options.senders)) {
+                return usage();
+            }
+            ++i;
         } else if (arg.rfind("--", 0) == 0 && arg != "--") {
             if (!number(value, n)) {
                 return usage();

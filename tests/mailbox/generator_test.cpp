@@ -7,8 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <ostream>
+#include <set>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace {
 
@@ -116,6 +119,54 @@ TEST(MailboxGeneratorTest, EncodedSubjectsDecodeToTheirTexts) {
         const std::string_view shown = *m.shownSubject();
         EXPECT_EQ(shown.substr(shown.size() - 6), " caf\xC3\xA9") << shown;
         EXPECT_EQ(shown.find("=?"), std::string_view::npos) << shown;
+    }
+}
+
+// Without "Sender:" lines the choices give the same bytes; with alike senders every message
+// has one of u1000 to u5999, with one sender every message the same.
+TEST(MailboxGeneratorTest, SenderChoicesChangeOnlyTheSenderLines) {
+    MailboxGeneratorOptions options;
+    options.seed = 9;
+    options.messages = 400;
+    // The Sender: lines of a mailbox.
+    auto sendersOf = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);) {
+            if (line.rfind("Sender: ", 0) == 0) {
+                lines.push_back(line);
+            }
+        }
+        return lines;
+    };
+    const std::string varied = MailboxGenerator::generate(options);
+    const std::string rest = without(varied, "Sender: ");
+    EXPECT_GT(sendersOf(varied).size(), 0u);
+    EXPECT_LT(sendersOf(varied).size(), 400u);
+
+    options.senders = GeneratedSenders::alike;
+    const std::string alike = MailboxGenerator::generate(options);
+    EXPECT_EQ(without(alike, "Sender: "), rest);
+    std::set<std::string> distinct;
+    for (const std::string& line : sendersOf(alike)) {
+        ASSERT_EQ(line.size(), std::string("Sender: u1000@example.org\r").size()) << line;
+        ASSERT_EQ(line.substr(0, 9), "Sender: u");
+        int number = std::stoi(line.substr(9, 4));
+        ASSERT_GE(number, 1000);
+        ASSERT_LE(number, 5999);
+        ASSERT_EQ(line.substr(13), "@example.org\r");
+        distinct.insert(line);
+    }
+    EXPECT_EQ(sendersOf(alike).size(), 400u);
+    EXPECT_GT(distinct.size(), 300u);
+
+    options.senders = GeneratedSenders::one;
+    const std::string one = MailboxGenerator::generate(options);
+    EXPECT_EQ(without(one, "Sender: "), rest);
+    const std::vector<std::string> ones = sendersOf(one);
+    EXPECT_EQ(ones.size(), 400u);
+    for (const std::string& line : ones) {
+        ASSERT_EQ(line, "Sender: owner-list@lists.example.org\r");
     }
 }
 
