@@ -1,12 +1,15 @@
 // Times opening a large mailbox (scan and order) against the limit of a sequential scan of
 // the same file from the page cache (read in 128 KiB chunks and count lines with memchr),
 // and reports the memory kept per message and the time of one block load in the middle of a
-// 100,000-line message, then opens 1,000,000 and 3,000,000 small messages that it generates
-// beside the mailbox (and removes) against their own line counts, and 1,000,000 small messages
-// of which 30% have subjects of encoded words, with and without decoding them. Every opening
-// decodes encoded words as the program does. The mailbox is opened both without and with a
-// progress that reads the clock at each report, as the program's does. The last line is
-// "open/limit ratio: R" of the mailbox.
+// 100,000-line message, then opens small messages that it generates beside the mailbox (and
+// removes) against their own line counts: 1,000,000 with varied senders, with senders that
+// begin alike and with one sender for all, 3,000,000 with varied senders, and 1,000,000 of which
+// 30% have subjects of encoded words, with and without decoding them. Every opening decodes
+// encoded words as the program does, and is timed as the best of three in this process and as
+// the best of three fresh processes (open-bench beside this program), which is what a user
+// sees. The mailbox is opened both without and with a progress that reads the clock at each
+// report, as the program's does. The last line is "open/limit ratio: R" of the mailbox, in a
+// fresh process.
 //   scan-bench MAILBOX
 
 #include "bench/process_memory.h"
@@ -21,10 +24,14 @@
 #include <cstring>
 #include <fcntl.h>
 #include <memory>
+#include <spawn.h>
 #include <string>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
+
+extern char** environ;
 
 namespace {
 
@@ -91,7 +98,9 @@ MemoryFigures measureMemory(const char* path, std::int32_t& count) {
     long long heapBefore = ProcessMemory::heapInUse();
     auto messages =
         std::make_unique<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow, decoder);
-    figures.retained = ProcessMemory::heapInUse() - heapBefore;
+    // The large blocks of records and texts lie outside the heap.
+    figures.retained = ProcessMemory::heapInUse() - heapBefore +
+                       static_cast<long long>(messages->messages().mappedBytes());
     figures.peak = ProcessMemory::peakResidentBytes() - peakBefore;
     count = messages->messageCount();
     for (std::int32_t i = 0; i < count; ++i) {
@@ -138,6 +147,41 @@ double bestLimitSeconds(const char* path, int runs, long long& lines) {
     return best;
 }
 
+// open-bench, which lies beside this program.
+std::string openBenchPath() {
+    std::vector<char> self(4096);
+    ssize_t length = ::readlink("/proc/self/exe", self.data(), self.size() - 1);
+    std::string path = length > 0 ? std::string(self.data(), static_cast<std::size_t>(length))
+                                  : std::string("scan-bench");
+    std::size_t slash = path.rfind('/');
+    return (slash == std::string::npos ? std::string(".") : path.substr(0, slash)) + "/open-bench";
+}
+
+// The best of runs openings of the file, each by a fresh open-bench; -1 when it cannot run.
+double bestFreshOpenSeconds(const char* path, int runs) {
+    std::string program = openBenchPath();
+    double best = -1;
+    for (int i = 0; i < runs; ++i) {
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+        char* arguments[] = {program.data(), const_cast<char*>(path), nullptr};
+        Clock::time_point start = Clock::now();
+        pid_t child = 0;
+        int failed = posix_spawn(&child, program.c_str(), &actions, nullptr, arguments, environ);
+        posix_spawn_file_actions_destroy(&actions);
+        int status = 0;
+        if (failed != 0 || ::waitpid(child, &status, 0) != child || !WIFEXITED(status) ||
+            WEXITSTATUS(status) != 0) {
+            std::fprintf(stderr, "scan-bench: %s did not run\n", program.c_str());
+            return -1;
+        }
+        double seconds = secondsSince(start);
+        best = best < 0 || seconds < best ? seconds : best;
+    }
+    return best;
+}
+
 // Writes a generated mailbox; false when it could not be written whole.
 bool writeGenerated(const std::string& path, const MailboxGeneratorOptions& options) {
     std::FILE* out = std::fopen(path.c_str(), "wb");
@@ -180,31 +224,48 @@ double blockLoadMicroseconds(const std::string& path) {
 }
 
 // A mailbox of small messages, as make-mailbox --seed 3 --messages N --min-body-lines 1
-// --max-body-lines 5 [--encoded-subjects-per-10000 E] writes it: the cost per message, with
-// little text to read.
-bool writeSmallMessages(const std::string& path, long messages, int encodedPer10000 = 0) {
+// --max-body-lines 5 [--senders alike|one] [--encoded-subjects-per-10000 E] writes it: the
+// cost per message, with little text to read.
+bool writeSmallMessages(const std::string& path, long messages,
+                        GeneratedSenders senders = GeneratedSenders::varied,
+                        int encodedPer10000 = 0) {
     MailboxGeneratorOptions options;
     options.seed = 3;
     options.messages = messages;
     options.minBodyLines = 1;
     options.maxBodyLines = 5;
+    options.senders = senders;
     options.encodedSubjectsPer10000 = encodedPer10000;
     return writeGenerated(path, options);
+}
+
+const char* nameOf(GeneratedSenders senders) {
+    switch (senders) {
+    case GeneratedSenders::alike:
+        return "senders that begin alike";
+    case GeneratedSenders::one:
+        return "one sender for all";
+    case GeneratedSenders::varied:
+        break;
+    }
+    return "varied senders";
 }
 
 struct SmallFigures {
     long messages = 0;
     double limit = 0;
     double open = 0;
+    double fresh = 0;
 };
 
 // Opens a generated mailbox of small messages in directory, prints its figures beside its own
 // line count, and removes it again.
-SmallFigures measureSmallMessages(const std::string& directory, long messages) {
+SmallFigures measureSmallMessages(const std::string& directory, long messages,
+                                  GeneratedSenders senders) {
     SmallFigures figures;
     figures.messages = messages;
     std::string path = directory + "/small-" + std::to_string(messages) + ".ELM";
-    if (!writeSmallMessages(path, messages)) {
+    if (!writeSmallMessages(path, messages, senders)) {
         std::fprintf(stderr, "scan-bench: cannot write %s\n", path.c_str());
         ::unlink(path.c_str());
         return figures;
@@ -215,12 +276,15 @@ SmallFigures measureSmallMessages(const std::string& directory, long messages) {
     MemoryFigures memory = measureMemory(path.c_str(), count);
     figures.limit = bestLimitSeconds(path.c_str(), 3, lines);
     figures.open = bestOpenSeconds(path.c_str(), 3, count);
+    figures.fresh = bestFreshOpenSeconds(path.c_str(), 3);
     ::unlink(path.c_str());
     double per = count > 0 ? static_cast<double>(count) : 1;
-    std::printf("%ld small messages (1 to 5 body lines): %d messages, %lld lines\n", messages,
-                count, lines);
-    std::printf("  read + memchr line count: %.3f s, open: %.3f s, open/limit ratio: %.2f\n",
-                figures.limit, figures.open, figures.open / figures.limit);
+    std::printf("%ld small messages (1 to 5 body lines, %s): %d messages, %lld lines\n", messages,
+                nameOf(senders), count, lines);
+    std::printf("  read + memchr line count: %.3f s, open: %.3f s, in a fresh process: %.3f s, "
+                "open/limit ratio: %.2f (fresh %.2f)\n",
+                figures.limit, figures.open, figures.fresh, figures.open / figures.limit,
+                figures.fresh / figures.limit);
     std::printf("  kept per message: %.0f bytes, peak per message: %.0f bytes\n",
                 static_cast<double>(memory.retained) / per, static_cast<double>(memory.peak) / per);
     return figures;
@@ -257,7 +321,7 @@ double decodingNanoseconds(const TMessagesCollection& messages, long& values) {
 void measureEncodedSubjects(const std::string& directory) {
     constexpr long messages = 1000000;
     std::string path = directory + "/encoded-" + std::to_string(messages) + ".ELM";
-    if (!writeSmallMessages(path, messages, 3000)) {
+    if (!writeSmallMessages(path, messages, GeneratedSenders::varied, 3000)) {
         std::fprintf(stderr, "scan-bench: cannot write %s\n", path.c_str());
         ::unlink(path.c_str());
         return;
@@ -313,6 +377,7 @@ int main(int argc, char** argv) {
     MemoryFigures memory = measureMemory(path, count);
     double limit = bestLimitSeconds(path, 3, lines);
     double open = bestOpenSeconds(path, 3, count);
+    double fresh = bestFreshOpenSeconds(path, 3);
     ClockReadingProgress progress;
     double openWithProgress = bestOpenSeconds(path, 3, count, &progress);
     double limitAgain = bestLimitSeconds(path, 2, lines);
@@ -320,7 +385,8 @@ int main(int argc, char** argv) {
 
     std::printf("messages: %d, lines: %lld\n", count, lines);
     std::printf("read + memchr line count: %.3f s (%.0f MiB/s)\n", limit, megabytes / limit);
-    std::printf("open (scan + order): %.3f s (%.0f MiB/s)\n", open, megabytes / open);
+    std::printf("open (scan + order): %.3f s (%.0f MiB/s), in a fresh process: %.3f s\n", open,
+                megabytes / open, fresh);
     std::printf("open with a progress: %.3f s (%.0f MiB/s), %ld reports per open, "
                 "with/without ratio: %.3f\n",
                 openWithProgress, megabytes / openWithProgress, progress.reports / 3,
@@ -353,14 +419,22 @@ int main(int argc, char** argv) {
     if (::mkdtemp(pattern.data()) == nullptr) {
         std::fprintf(stderr, "scan-bench: cannot make a directory beside %s\n", path);
     } else {
-        SmallFigures million = measureSmallMessages(pattern, 1000000);
-        SmallFigures three = measureSmallMessages(pattern, 3000000);
+        SmallFigures million = measureSmallMessages(pattern, 1000000, GeneratedSenders::varied);
+        SmallFigures alike = measureSmallMessages(pattern, 1000000, GeneratedSenders::alike);
+        SmallFigures one = measureSmallMessages(pattern, 1000000, GeneratedSenders::one);
+        SmallFigures three = measureSmallMessages(pattern, 3000000, GeneratedSenders::varied);
+        if (million.fresh > 0) {
+            std::printf("fresh open with alike senders / with varied ones: %.2f, with one "
+                        "sender / with varied ones: %.2f\n",
+                        alike.fresh / million.fresh, one.fresh / million.fresh);
+        }
         if (million.open > 0 && three.open > 0) {
-            std::printf("open of 3,000,000 / open of 1,000,000: %.2f\n", three.open / million.open);
+            std::printf("open of 3,000,000 / open of 1,000,000: %.2f (fresh %.2f)\n",
+                        three.open / million.open, three.fresh / million.fresh);
         }
         measureEncodedSubjects(pattern);
         ::rmdir(pattern.c_str());
     }
-    std::printf("open/limit ratio: %.2f\n", open / limit);
+    std::printf("open/limit ratio: %.2f\n", (fresh > 0 ? fresh : open) / limit);
     return 0;
 }
