@@ -211,8 +211,12 @@ void TProgram::putEvent(TEvent& event) {
     pending_ = event;
 }
 
+void TProgram::keepEvent(const TEvent& event) {
+    kept_.push_back(event);
+}
+
 bool TProgram::eventAvail() {
-    if (pending_.what != evNothing) {
+    if (pending_.what != evNothing || !kept_.empty()) {
         return true;
     }
     TEvent e;
@@ -250,6 +254,10 @@ void TProgram::getEvent(TEvent& event) {
     if (pending_.what != evNothing) {
         event = pending_;
         pending_ = TEvent();
+    } else if (!kept_.empty()) {
+        event = kept_.front();
+        kept_.pop_front();
+        trackMouse(event);
     } else if (!nextPlatformEvent(event, 0)) {
         idle();
         flushScreen();

@@ -4,6 +4,7 @@
 #include "tv/platform/platform.h"
 #include "tv/prog_init.h"
 
+#include <deque>
 #include <memory>
 
 class TDesktop;
@@ -31,6 +32,9 @@ public:
     virtual std::uint16_t executeDialog(TView* dialog, void* data);
     void getEvent(TEvent& event) override;
     void putEvent(TEvent& event) override;
+    // Keeps an event that came while the program was busy and read input itself: the kept
+    // events are handed out after the pending one, in the order kept, before any new input.
+    void keepEvent(const TEvent& event);
     bool eventAvail() override;
     void handleEvent(TEvent& event) override;
     const TPalette& getPalette() const override;
@@ -81,6 +85,7 @@ private:
 
     std::unique_ptr<Platform> platform_;
     TEvent pending_;
+    std::deque<TEvent> kept_;
     bool mouseHeld_ = false;
     TEvent lastMouse_;
     std::uint64_t heldSinceMs_ = 0;

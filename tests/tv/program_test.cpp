@@ -89,6 +89,25 @@ TEST(ProgramLoop, PutEventOverwritesAnUnreadOne) {
     EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{401}));
 }
 
+TEST(ProgramLoop, KeptEventsComeAfterThePendingOneAndBeforeNewInput) {
+    TestApp app(40, 12);
+    TEvent pending;
+    pending.what = evCommand;
+    pending.message.command = 400;
+    TEvent kept = pending;
+    kept.message.command = 401;
+    app.keepEvent(kept);
+    kept.message.command = 402;
+    app.keepEvent(kept);
+    app.putEvent(pending);
+    app.screen.pushKey(kbAltX);
+    // Alt-X, read last, ends the loop only after the three.
+    EXPECT_FALSE(app.runScript());
+    EXPECT_EQ(app.commands, (std::vector<std::uint16_t>{400, 401, 402}));
+    // Idle ran only once all of them were handled.
+    EXPECT_EQ(app.idleCalls, 0);
+}
+
 // Tracks a held button and counts the repeats it is sent.
 class Repeater : public TView {
 public:
