@@ -10,20 +10,20 @@ namespace {
 
 const TCommandSet allMessageCommands{cmReply,      cmReplyToSender, cmReplyToAuthor, cmSave,
                                      cmSaveQuoted, cmOverview,      cmHeader,        cmViewMessage,
-                                     cmRawMessage, cmAttachments};
+                                     cmRawMessage, cmAttachments,   cmFind,          cmFindNext};
 
 } // namespace
 
 TCommandSet messageCommandsFor(const TView* front) {
     if (dynamic_cast<const TMsgWindow*>(front) != nullptr) {
-        return {cmReply,    cmReplyToSender, cmReplyToAuthor, cmSave,       cmSaveQuoted,
-                cmOverview, cmHeader,        cmRawMessage,    cmAttachments};
+        return {cmReply,  cmReplyToSender, cmReplyToAuthor, cmSave, cmSaveQuoted, cmOverview,
+                cmHeader, cmRawMessage,    cmAttachments,   cmFind, cmFindNext};
     }
     if (dynamic_cast<const TMsgSelectorWindow*>(front) != nullptr) {
-        return {cmHeader, cmViewMessage};
+        return {cmHeader, cmViewMessage, cmFind, cmFindNext};
     }
     if (dynamic_cast<const THeadWindow*>(front) != nullptr) {
-        return {cmOverview, cmViewMessage};
+        return {cmOverview, cmViewMessage, cmFind, cmFindNext};
     }
     return {};
 }

@@ -3,6 +3,7 @@
 #include "app/free.h"
 #include "app/help_text.h"
 #include "app/help_window.h"
+#include "app/mail_finder.h"
 #include "app/message_commands.h"
 #include "app/my_status_line.h"
 #include "app/open_mailbox.h"
@@ -45,6 +46,8 @@ std::unique_ptr<TSubMenu> messagesMenu() {
         item("~V~iew message", cmViewMessage, kbAltV, "Alt-V") + newLine() +
         item("Ra~w~ message", cmRawMessage, kbCtrlU, "Ctrl-U") +
         item("Attach~m~ents...", cmAttachments, kbNoKey, "") + newLine() +
+        item("~F~ind...", cmFind, kbCtrlF, "Ctrl-F") +
+        item("Find ~n~ext", cmFindNext, kbCtrlL, "Ctrl-L") + newLine() +
         item("Sav~e~", cmSave, kbF2, "F2") +
         item("Save ~q~uoted", cmSaveQuoted, kbCtrlF2, "Ctrl-F2");
     return menu;
@@ -63,6 +66,7 @@ std::unique_ptr<TSubMenu> windowMenu() {
 TMyApp::TMyApp(std::unique_ptr<Platform> aPlatform)
     : TApplication(std::move(aPlatform), TProgInit{makeStatusLine, makeMenuBar, {}}) {
     freeView = insert(std::make_unique<TFree>(freeViewBounds));
+    finder_ = std::make_unique<MailFinder>(*this);
 }
 
 TMyApp::~TMyApp() = default;
@@ -118,6 +122,12 @@ void TMyApp::handleEvent(TEvent& event) {
         break;
     case cmSendMail:
         sendMail(*this, nullptr, nullptr);
+        break;
+    case cmFind:
+        finder_->find(deskTop != nullptr ? deskTop->first() : nullptr);
+        break;
+    case cmFindNext:
+        finder_->findNext(deskTop != nullptr ? deskTop->first() : nullptr);
         break;
     default:
         return;

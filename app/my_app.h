@@ -4,14 +4,15 @@
 
 #include <memory>
 
+class MailFinder;
 class TFree;
 class TMenuBar;
 class TStatusLine;
 
 // The program's application: the File, Messages and Window menus, the status line, the
 // free-memory figure, and the commands that belong to no window (About, Open mailbox, Send
-// mail). On every idle call it refreshes the figure and enables the message commands that the
-// window in front allows.
+// mail) or to whichever mailbox window is in front (Find, Find next). On every idle call it
+// refreshes the figure and enables the message commands that the window in front allows.
 class TMyApp : public TApplication {
 public:
     explicit TMyApp(std::unique_ptr<Platform> aPlatform);
@@ -33,6 +34,7 @@ private:
     void showHelp();
 
     bool helpShown_ = false;
+    std::unique_ptr<MailFinder> finder_;
 };
 
 // The About box's text: the product, "compiled on" and the build date.

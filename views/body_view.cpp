@@ -8,6 +8,7 @@
 #include "tv/mem_mgr.h"
 #include "views/attachments_command.h"
 #include "views/mail_commands.h"
+#include "views/match_notice.h"
 #include "views/msg_window.h"
 #include "views/save_message.h"
 #include "views/short_header_view.h"
@@ -18,8 +19,9 @@
 
 namespace {
 
-// Colours: 1 ordinary lines (the window's scroller text), 2 quoted lines (its frame icons).
-const TPalette bodyPalette("\x06\x03");
+// Colours: 1 ordinary lines (the window's scroller text), 2 quoted lines (its frame icons), 3
+// the text Find found (its selected text).
+const TPalette bodyPalette("\x06\x03\x07");
 
 // The widest line, each tab to its stop, as the scan measures a message's own lines.
 std::int32_t widthOf(const std::vector<BodyLine>& lines) {
@@ -70,6 +72,7 @@ TBodyView::Decoding TBodyView::decodeCurrent(std::unique_ptr<DecodedMessage>& me
 
 TPoint TBodyView::loadCurrent() {
     decodingFailed_ = false;
+    match_.reset();
     const MessageInfo& info = collection().messageAt(current);
     const Decoding decoding = raw_ ? Decoding::noMessage : decodeCurrent(decoded_);
     if (decoding == Decoding::done) {
@@ -117,6 +120,14 @@ void TBodyView::draw() {
             const std::string_view text =
                 line != nullptr ? std::string_view(line->text) : outOfMemoryLine;
             b.moveTabbedStr(0, text, color, size.x, delta.x);
+            if (match_ && match_->line == k && line != nullptr && match_->end <= text.size()) {
+                const int from = tabbedCellWidth(text.substr(0, match_->start)) - delta.x;
+                const int to = tabbedCellWidth(text.substr(0, match_->end)) - delta.x;
+                const auto marked = static_cast<std::uint8_t>(getColor(3));
+                for (int cell = std::max(0, from); cell < std::min(to, size.x); ++cell) {
+                    b.putAttribute(cell, marked);
+                }
+            }
         } else {
             b.moveChar(0, ' ', normal, size.x);
         }
@@ -189,8 +200,53 @@ bool TBodyView::handleCommand(std::uint16_t command) {
     }
 }
 
+const BodyLine* TBodyView::shownLine(std::int32_t k) const {
+    if (decoded_) {
+        return k >= 0 && k < static_cast<std::int32_t>(decoded_->lines.size())
+                   ? &decoded_->lines[static_cast<std::size_t>(k)]
+                   : nullptr;
+    }
+    if (decodingFailed_) {
+        return nullptr;
+    }
+    collection().loadBodyLines(current, k, k);
+    return loadedBodyLine(collection().messageAt(current), k);
+}
+
+void TBodyView::showMatch(const MatchNotice& notice) {
+    if (notice.line < 0) {
+        match_.reset();
+        drawView();
+        return;
+    }
+    // Find looks at a MIME message's decoded text: show that.
+    if (raw_ && collection().messageAt(current).mime()) {
+        switchRaw();
+    }
+    const BodyLine* line = shownLine(notice.line);
+    if (line == nullptr || notice.end > line->text.size() || notice.start > notice.end) {
+        return;
+    }
+    match_ = Match{notice.line, notice.start, notice.end};
+    const std::string_view text = line->text;
+    const int from = tabbedCellWidth(text.substr(0, notice.start));
+    const int to = tabbedCellWidth(text.substr(0, notice.end));
+    // From the first column when the text fits there, else from where it begins.
+    const int column = to <= size.x ? 0 : from;
+    scrollTo(column, notice.line);
+    drawView();
+}
+
 void TBodyView::handleEvent(TEvent& event) {
     TMessageScroller::handleEvent(event);
+    if (event.what == evBroadcast && event.message.command == cmShowMatch &&
+        event.message.infoPtr != nullptr) {
+        const auto* notice = static_cast<const MatchNotice*>(event.message.infoPtr);
+        if (notice->collection == &collection() && notice->index == current) {
+            showMatch(*notice);
+        }
+        return;
+    }
     if (event.what == evCommand && handleCommand(event.message.command)) {
         clearEvent(event);
     }

@@ -18,6 +18,11 @@ constexpr std::uint16_t cmSaveQuoted = 210;
 constexpr std::uint16_t cmRawMessage = 211;
 // The parts of the message, to save one of them.
 constexpr std::uint16_t cmAttachments = 212;
+// Find a text in the mailbox's header values and bodies; again from where it was found.
+constexpr std::uint16_t cmFind = 213;
+constexpr std::uint16_t cmFindNext = 214;
+// Choose the order of the mailbox's messages.
+constexpr std::uint16_t cmOrder = 215;
 
 // Broadcasts among the windows of the open mailboxes.
 // A view moved to another message; infoPtr is a SelectionNotice.
@@ -26,3 +31,11 @@ constexpr std::uint16_t cmMessageSelected = 2000;
 constexpr std::uint16_t cmFindMailboxWindow = 2001;
 // A mailbox's file changed and its collection followed; infoPtr is a MailboxChangeNotice.
 constexpr std::uint16_t cmMailboxChanged = 2002;
+// Sent to a mailbox window: which mailbox and message it shows; infoPtr is a CurrentMessage.
+constexpr std::uint16_t cmCurrentMessage = 2003;
+// Find found its text in a message's body (or only in its header values); infoPtr is a
+// MatchNotice.
+constexpr std::uint16_t cmShowMatch = 2004;
+// A mailbox's messages were put in another order; infoPtr is a SelectionNotice with the index
+// that the views' message has now.
+constexpr std::uint16_t cmMessagesReordered = 2005;

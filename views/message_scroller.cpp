@@ -92,6 +92,12 @@ void TMessageScroller::handleEvent(TEvent& event) {
             showMessage(notice->index);
         } else if (const MailboxChange* change = changeFor(event)) {
             followChange(*change);
+        } else if (const SelectionNotice* reordered = reorderFor(event)) {
+            // The same message, at its new place: what was loaded of it stays.
+            current = reordered->index;
+            drawView();
+        } else if (answerCurrent(event, current)) {
+            clearEvent(event);
         } else if (isQueryFor(event, kind_)) {
             owner->select();
             clearEvent(event);

@@ -3,6 +3,7 @@
 #include "mailbox/messages_collection.h"
 #include "tv/desktop.h"
 #include "tv/program.h"
+#include "views/current_message.h"
 #include "views/mail_commands.h"
 #include "views/mailbox_change_notice.h"
 #include "views/selection_notice.h"
@@ -60,4 +61,24 @@ void TMessagesCollectionUser::announceChange(TMessagesCollection& collection,
                                              const MailboxChange& change) {
     MailboxChangeNotice notice{&collection, &change};
     message(TProgram::deskTop, evBroadcast, cmMailboxChanged, &notice);
+}
+
+bool TMessagesCollectionUser::answerCurrent(TEvent& event, std::int32_t index) const {
+    if (event.what != evBroadcast || event.message.command != cmCurrentMessage ||
+        event.message.infoPtr == nullptr) {
+        return false;
+    }
+    auto* query = static_cast<CurrentMessage*>(event.message.infoPtr);
+    query->collection = messages;
+    query->index = index;
+    return true;
+}
+
+const SelectionNotice* TMessagesCollectionUser::reorderFor(const TEvent& event) const {
+    if (event.what != evBroadcast || event.message.command != cmMessagesReordered ||
+        event.message.infoPtr == nullptr) {
+        return nullptr;
+    }
+    const auto* notice = static_cast<const SelectionNotice*>(event.message.infoPtr);
+    return notice->collection == messages.get() ? notice : nullptr;
 }

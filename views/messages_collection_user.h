@@ -40,6 +40,12 @@ public:
 
     // Tells every view of the mailbox of `collection` that it followed its file by `change`.
     static void announceChange(TMessagesCollection& collection, const MailboxChange& change);
+    // Fills in a cmCurrentMessage broadcast's record with this mailbox and `index` (the
+    // caller then clears the event); false for any other event.
+    bool answerCurrent(TEvent& event, std::int32_t index) const;
+    // The notice in event when it is a cmMessagesReordered broadcast for this mailbox: the
+    // message shown is now at its index. Null otherwise.
+    const SelectionNotice* reorderFor(const TEvent& event) const;
 
 protected:
     std::shared_ptr<TMessagesCollection> messages;

@@ -60,6 +60,11 @@ void TMsgSelector::handleEvent(TEvent& event) {
             focusSilently(notice->index);
         } else if (const MailboxChange* change = changeFor(event)) {
             followChange(*change);
+        } else if (const SelectionNotice* reordered = reorderFor(event)) {
+            focusSilently(reordered->index);
+            drawView();
+        } else if (answerCurrent(event, focused)) {
+            clearEvent(event);
         } else if (isQueryFor(event, wkOverview)) {
             owner->select();
             clearEvent(event);

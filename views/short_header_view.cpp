@@ -41,6 +41,9 @@ void TShortHeaderView::handleEvent(TEvent& event) {
     } else if (const MailboxChange* change = changeFor(event)) {
         current = collection().indexAfter(*change, current);
         drawView();
+    } else if (const SelectionNotice* reordered = reorderFor(event)) {
+        current = reordered->index;
+        drawView();
     }
 }
 

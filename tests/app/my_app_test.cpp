@@ -55,7 +55,7 @@ TEST(MyAppTest, FileMenu) {
 
 TEST(MyAppTest, MessagesMenu) {
     MailApp m;
-    EXPECT_EQ(m.shot({kbAltM}, 7, 1, 28, 15), " ┌────────────────────────┐ \n"
+    EXPECT_EQ(m.shot({kbAltM}, 7, 1, 28, 18), " ┌────────────────────────┐ \n"
                                               " │ Reply            Alt-R │ \n"
                                               " │ Reply to Sender  Alt-S │ \n"
                                               " │ Reply to Author  Alt-A │ \n"
@@ -66,6 +66,9 @@ TEST(MyAppTest, MessagesMenu) {
                                               " ├────────────────────────┤ \n"
                                               " │ Raw message     Ctrl-U │ \n"
                                               " │ Attachments...         │ \n"
+                                              " ├────────────────────────┤ \n"
+                                              " │ Find...         Ctrl-F │ \n"
+                                              " │ Find next       Ctrl-L │ \n"
                                               " ├────────────────────────┤ \n"
                                               " │ Save                F2 │ \n"
                                               " │ Save quoted    Ctrl-F2 │ \n"
@@ -105,6 +108,8 @@ TEST(MyAppTest, MenuItemsIssueTheirCommands) {
         {kbAltM, 'e', kbF2, cmSave},
         {kbAltM, 'q', kbCtrlF2, cmSaveQuoted},
         {kbAltM, 'w', kbCtrlU, cmRawMessage},
+        {kbAltM, 'f', kbCtrlF, cmFind},
+        {kbAltM, 'n', kbCtrlL, cmFindNext},
         {kbAltW, 'r', kbCtrlF5, cmResize},
         {kbAltW, 'z', kbF5, cmZoom},
         {kbAltW, 'n', kbF6, cmNext},
