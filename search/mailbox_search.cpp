@@ -74,7 +74,8 @@ bool MailboxSearch::start(std::int32_t current, const std::optional<FoundPlace>&
     // The next few bodies at once: a match there is nearer than anything else can be.
     const std::int64_t bound = headerDistance > 0 ? headerDistance : std::int64_t{count} + 1;
     std::int64_t lines = 0;
-    for (std::int64_t d = 1; d < bound && d <= nearMessages; ++d) {
+    std::int64_t d = 1;
+    for (; d < bound && d <= nearMessages; ++d) {
         const std::int32_t index = order.indexAt(d);
         // A long body goes to the workers, where it can be cancelled.
         lines += mailbox_.messageAt(index).bodyLineCount();
@@ -84,6 +85,9 @@ bool MailboxSearch::start(std::int32_t current, const std::optional<FoundPlace>&
         if (auto place = bodies.find(index)) {
             return finish(place);
         }
+    }
+    if (d >= bound) {
+        return finish(headerPlace_);
     }
     pass_ = std::make_unique<BodyPass>(mailbox_, pattern_, cells_, order,
                                        headerDistance > 0 ? headerDistance : 0);
