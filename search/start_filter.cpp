@@ -7,49 +7,46 @@
 #include <emmintrin.h>
 #endif
 
+bool StartFilter::Place::holds(std::uint8_t byte) const {
+    return std::find(bytes, bytes + count, byte) != bytes + count;
+}
+
 StartFilter::StartFilter(std::vector<Alternative> alternatives)
     : alternatives_(std::move(alternatives)) {
     for (const Alternative& a : alternatives_) {
-        reach_ = std::max<std::size_t>(reach_, a.offset + 1u);
+        reach_ = std::max<std::size_t>(reach_, a.first.offset + 1u);
+        reach_ = std::max<std::size_t>(reach_, a.second.offset + 1u);
     }
 }
 
 bool StartFilter::mayStartAt(const char* at, const char* end) const {
-    const auto first = static_cast<std::uint8_t>(*at);
-    for (const Alternative& a : alternatives_) {
-        if (first != a.first) {
-            continue;
-        }
-        if (a.secondCount == 0) {
-            return true;
-        }
-        if (a.offset < end - at) {
-            const auto second = static_cast<std::uint8_t>(at[a.offset]);
-            if (std::find(a.seconds, a.seconds + a.secondCount, second) !=
-                a.seconds + a.secondCount) {
-                return true;
-            }
-        }
-    }
-    return false;
+    const auto tested = [at, end](const Place& place) {
+        return place.count == 0 || (place.offset < end - at &&
+                                    place.holds(static_cast<std::uint8_t>(at[place.offset])));
+    };
+    return std::any_of(alternatives_.begin(), alternatives_.end(),
+                       [&](const Alternative& a) { return tested(a.first) && tested(a.second); });
 }
 
 #if defined(__SSE2__)
 
 namespace {
 
-// Bit i for each of the 16 positions from p where the alternative's bytes stand.
+// Bit i for each of the 16 positions from p at whose place stands one of the place's bytes.
+__m128i placeHits(const char* p, const StartFilter::Place& place) {
+    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + place.offset));
+    __m128i hits = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(place.bytes[0])));
+    for (std::uint8_t i = 1; i < place.count; ++i) {
+        hits = _mm_or_si128(
+            hits, _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(place.bytes[i]))));
+    }
+    return hits;
+}
+
 std::uint32_t alternativeBits(const char* p, const StartFilter::Alternative& a) {
-    const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    __m128i hits = _mm_cmpeq_epi8(bytes, _mm_set1_epi8(static_cast<char>(a.first)));
-    if (a.secondCount > 0) {
-        const __m128i later = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + a.offset));
-        __m128i seconds = _mm_setzero_si128();
-        for (std::uint8_t i = 0; i < a.secondCount; ++i) {
-            seconds = _mm_or_si128(
-                seconds, _mm_cmpeq_epi8(later, _mm_set1_epi8(static_cast<char>(a.seconds[i]))));
-        }
-        hits = _mm_and_si128(hits, seconds);
+    __m128i hits = placeHits(p, a.first);
+    if (a.second.count > 0) {
+        hits = _mm_and_si128(hits, placeHits(p, a.second));
     }
     return static_cast<std::uint32_t>(_mm_movemask_epi8(hits));
 }

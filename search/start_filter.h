@@ -4,21 +4,25 @@
 #include <cstdint>
 #include <vector>
 
-// Where in a long text a match may begin, many bytes at a time: a byte that the pattern's
-// first unit can begin with, and (for a pattern of two units or more) a byte at a fixed
-// distance after it that the next unit, or the pattern's last byte, can begin with. Each
-// alternative is one such pair. It gives every position where a match begins, and some where
-// none does; the caller checks those. SSE2 where the compiler offers it (every x86-64), a
-// portable loop elsewhere.
+// Where in a long text a match may begin, many bytes at a time. Each alternative names one or
+// two places of a match, a byte offset from its start and the bytes that can stand there; a
+// position is a candidate when some alternative finds one of its bytes at each of its places.
+// It gives every position where a match begins, and some where none does; the caller checks
+// those. SSE2 where the compiler offers it (every x86-64), a portable loop elsewhere.
 class StartFilter {
 public:
-    static constexpr std::size_t maxSeconds = 4;
+    static constexpr std::size_t maxBytes = 4;
 
+    struct Place {
+        std::uint8_t offset = 0;
+        std::uint8_t count = 0; // 0: the place is not tested
+        std::uint8_t bytes[maxBytes] = {};
+
+        bool holds(std::uint8_t byte) const;
+    };
     struct Alternative {
-        std::uint8_t first = 0;
-        std::uint8_t offset = 0; // of the second byte; 0 when there is no second test
-        std::uint8_t secondCount = 0;
-        std::uint8_t seconds[maxSeconds] = {};
+        Place first;
+        Place second;
     };
 
     StartFilter() = default;
@@ -33,5 +37,5 @@ public:
 
 private:
     std::vector<Alternative> alternatives_;
-    std::size_t reach_ = 1; // bytes a vector step reads past its 16: the largest offset + 1
+    std::size_t reach_ = 1; // bytes a step reads past its position: the largest offset + 1
 };

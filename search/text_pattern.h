@@ -38,7 +38,7 @@ private:
     // the byte after the match.
     bool matchesAt(std::string_view line, std::size_t at, std::size_t& end) const;
     bool sameUnit(const TextUnit& pattern, const TextUnit& text) const;
-    StartFilter makeStarts(std::string_view text) const;
+    StartFilter makeStarts() const;
 
     std::vector<TextUnit> units_; // folded when letter case does not count
     bool fold_;

@@ -263,6 +263,21 @@ std::string MailboxGenerator::makeBody() {
     return body;
 }
 
+std::string MailboxGenerator::base64Of(std::string_view bytes) {
+    std::string out;
+    for (std::size_t at = 0; at < bytes.size(); at += 3) {
+        std::uint32_t group = 0;
+        const std::size_t count = std::min<std::size_t>(3, bytes.size() - at);
+        for (std::size_t i = 0; i < 3; ++i) {
+            group = (group << 8) | (i < count ? static_cast<unsigned char>(bytes[at + i]) : 0u);
+        }
+        for (std::size_t i = 0; i < 4; ++i) {
+            out += i <= count ? base64[(group >> (18 - 6 * i)) & 63] : '=';
+        }
+    }
+    return out;
+}
+
 std::string MailboxGenerator::latinWords(std::size_t maxLength) {
     std::string text = sentence(maxLength);
     const long at = range(0, static_cast<long>(std::size(latinQuoted)) - 1);
@@ -300,9 +315,22 @@ std::string MailboxGenerator::makeMimeBody(int kind, std::string& subject, std::
         bodyLine(body, "This is a multi-part message in MIME format.");
         bodyLine(body, "--" + boundary);
         bodyLine(body, "Content-Type: text/plain; charset=UTF-8");
-        bodyLine(body, "");
-        for (long i = 0; i < lines; ++i) {
-            bodyLine(body, sentence(70));
+        if (options_.base64Text) {
+            bodyLine(body, "Content-Transfer-Encoding: base64");
+            bodyLine(body, "");
+            std::string text;
+            for (long i = 0; i < lines; ++i) {
+                text += sentence(70) + "\n";
+            }
+            const std::string encoded = base64Of(text);
+            for (std::size_t at = 0; at < encoded.size(); at += 76) {
+                bodyLine(body, encoded.substr(at, 76));
+            }
+        } else {
+            bodyLine(body, "");
+            for (long i = 0; i < lines; ++i) {
+                bodyLine(body, sentence(70));
+            }
         }
         bodyLine(body, "--" + boundary);
         bodyLine(body, "Content-Type: application/octet-stream; name=\"report.bin\"");

@@ -52,6 +52,8 @@ struct MailboxGeneratorOptions {
     int encodedSubjectsPer10000 = 0;
     // Every choice gives the same messages but for their "Sender:" lines.
     GeneratedSenders senders = GeneratedSenders::varied;
+    // The text part beside the attachment is base64 too, as some mail programs send it.
+    bool base64Text = false;
 };
 
 // What was generated, for checks against a reader.
@@ -93,6 +95,7 @@ private:
     // A MIME message of the next kind: its header lines after the subject, and its body.
     // kind 0 gives an encoded-word subject in place of `subject`.
     std::string makeMimeBody(int kind, std::string& subject, std::string& headers);
+    static std::string base64Of(std::string_view bytes);
     std::string latinWords(std::size_t maxLength);
 
     MailboxGeneratorOptions options_;

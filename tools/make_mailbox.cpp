@@ -2,10 +2,11 @@
 // [--min-body-lines N] [--attachments-per-10000 N] [--attachment-lines MIN MAX]
 // [--long-lines-per-10000 N] [--encoded-subjects-per-10000 N]
 // [--senders varied|alike|one] [--lf] [--file-bytes]
-// [--sender-always] [--mime-per-10000 N] [--totals] FILE
+// [--sender-always] [--mime-per-10000 N] [--base64-text] [--totals] FILE
 // With --totals it prints what it made: messages, body lines (as the reader counts them), bytes.
-// --sender-always and --mime-per-10000 are off unless given, so that the mailboxes made without
-// them stay byte for byte what they were.
+// --sender-always, --mime-per-10000 and --base64-text (the text part beside a MIME attachment
+// in base64 too) are off unless given, so that the mailboxes made without them stay byte for
+// byte what they were.
 
 #include "tools/mailbox_generator.h"
 
@@ -22,7 +23,7 @@ int usage() {
                "                    [--attachment-lines MIN MAX] [--long-lines-per-10000 N]\n"
                "                    [--encoded-subjects-per-10000 N]\n"
                "                    [--senders varied|alike|one] [--lf] [--file-bytes]\n"
-               "                    [--sender-always] [--mime-per-10000 N] [--totals] FILE\n",
+               "                    [--sender-always] [--mime-per-10000 N] [--base64-text] [--totals] FILE\n",
                stderr);
     return 2;
 }
@@ -69,6 +70,8 @@ int main(int argc, char** argv) {
             options.fileBytes = true;
         } else if (arg == "--sender-always") {
             options.senderAlways = true;
+        } else if (arg == "--base64-text") {
+            options.base64Text = true;
         } else if (arg == "--totals") {
             totalsWanted = true;
         } else if (arg == "--attachment-lines") {

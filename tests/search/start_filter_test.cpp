@@ -65,15 +65,23 @@ TEST(StartFilterTest, EveryMatchIsACandidateWhereverItLies) {
     }
 }
 
-TEST(StartFilterTest, TextWithoutTheFirstTwoUnitsGivesNoCandidate) {
+TEST(StartFilterTest, OnlyPositionsWhereTheTestedPlacesHoldTheirBytesAreCandidates) {
     const std::string text(4096, 'a');
     EXPECT_TRUE(candidates(TextPattern("kq", false), text + "k").size() == 0);
     EXPECT_EQ(candidates(TextPattern("zz", true), text).size(), 0u);
     // One unit: each of its spellings is a candidate.
     EXPECT_EQ(candidates(TextPattern("a", false), "xAxa"), (std::vector<std::size_t>{1, 3}));
-    // With letter case: the first byte and the last must both stand there.
-    EXPECT_EQ(candidates(TextPattern("abc", true), "abx abc axc"),
-              (std::vector<std::size_t>{4, 8}));
+    // The two places of rarest bytes are tested: of "abc" the b and the c, so that "xbc"
+    // is a candidate and "axc" is none.
+    EXPECT_EQ(candidates(TextPattern("abc", true), "xbc abc axc"),
+              (std::vector<std::size_t>{0, 4}));
+    // Without letter case each place takes both letters.
+    EXPECT_EQ(candidates(TextPattern("abc", false), "aBC xbC abx"),
+              (std::vector<std::size_t>{0, 4}));
+    // A first unit whose spellings differ in length (k, K and the Kelvin sign): each spelling
+    // and the next unit's first bytes.
+    EXPECT_EQ(candidates(TextPattern("ki", false), "ka Ki \u212Ai kx"),
+              (std::vector<std::size_t>{3, 6}));
 }
 
 } // namespace
