@@ -4,6 +4,7 @@
 #include "search/mailbox_search.h"
 
 #include "mailbox/message_info.h"
+#include "mime/message_decoder.h"
 #include "search/body_pass.h"
 #include "search/message_body_search.h"
 #include "tests/support/mailbox_fixture.h"
@@ -326,6 +327,43 @@ TEST_F(LargeMailboxSearchTest, ACancelledSearchHasNoAnswer) {
     }
     EXPECT_TRUE(search.cancelled() || !search.result());
     EXPECT_FALSE(search.result());
+}
+
+// The generator's MIME mail: text that the file holds only quoted-printable or in base64 is
+// found through the decoded body. How many messages begin with such text.
+int textsFoundDecoded(bool base64Text) {
+    TempDir dir;
+    MailboxGeneratorOptions options;
+    options.seed = 21;
+    options.messages = 12;
+    options.mimePer10000 = 10000;
+    options.base64Text = base64Text;
+    const std::string bytes = MailboxGenerator::generate(options);
+    auto mailbox = openMailbox(dir, "MIME.ELM", bytes);
+    EXPECT_EQ(mailbox->messageCount(), 12);
+    int count = 0;
+    for (std::int32_t i = 0; i < mailbox->messageCount(); ++i) {
+        const auto decoded = MessageDecoder::forMessage(*mailbox, i, cellWidth).decode();
+        if (!decoded || decoded->lines.empty()) {
+            ADD_FAILURE() << "message " << i << " decodes to nothing";
+            continue;
+        }
+        const std::string& first = decoded->lines.front().text;
+        if (first.size() < 20 || bytes.find(first) != std::string::npos) {
+            continue; // the file holds it as it is shown
+        }
+        ++count;
+        const auto place = find(*mailbox, request(first, true, false, true), (i + 1) % 12);
+        EXPECT_TRUE(place && place->index == i && place->line == 0) << first;
+    }
+    return count;
+}
+
+TEST(GeneratedMimeTest, EncodedTextIsFoundDecoded) {
+    // The kinds come by turns: of 12, three quoted-printable texts, and with --base64-text
+    // three more, the texts beside the attachments.
+    EXPECT_EQ(textsFoundDecoded(false), 3);
+    EXPECT_EQ(textsFoundDecoded(true), 6);
 }
 
 // The workers' pass gives what a search message by message gives, on generated mailboxes with
