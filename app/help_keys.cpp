@@ -54,7 +54,8 @@ const std::vector<KeySection>& keySections() {
              {"Tab, Shift-Tab", "next, previous control"},
              {"Alt-letter", "the control with that hot letter"},
              {"Enter", "the focused button, else the default one"},
-             {"Space", "press the focused button"},
+             {"Space", "press the focused button, check or clear a check box"},
+             {"Up, Down, Left, Right", "the items of check boxes and radio buttons"},
              {"Esc, Alt-F3", "close the dialog"},
              {"Down", "the history of an input line"},
              {"Left, Right, Home, End", "move in an input line"},
@@ -63,6 +64,11 @@ const std::vector<KeySection>& keySections() {
              {"Ins", "overwrite on or off"},
              {"Ctrl-Y", "clear the input line"},
              {"letters in a file list", "the first name that begins so"},
+         }},
+        {"While Find searches",
+         {
+             {"Esc", "stop the search"},
+             {"Enter, Space", "stop it too, once its box shows"},
          }},
         {"In this help",
          {

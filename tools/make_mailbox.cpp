@@ -23,7 +23,8 @@ int usage() {
                "                    [--attachment-lines MIN MAX] [--long-lines-per-10000 N]\n"
                "                    [--encoded-subjects-per-10000 N]\n"
                "                    [--senders varied|alike|one] [--lf] [--file-bytes]\n"
-               "                    [--sender-always] [--mime-per-10000 N] [--base64-text] [--totals] FILE\n",
+               "                    [--sender-always] [--mime-per-10000 N] [--base64-text]\n"
+               "                    [--totals] FILE\n",
                stderr);
     return 2;
 }
