@@ -3,6 +3,7 @@
 // messages, and the bodies of a mailbox of MIME messages against its line count. Usage:
 // find-bench MAILBOX; the small and the MIME mailboxes are generated beside it and removed.
 
+#include "bench/bench_files.h"
 #include "mailbox/messages_collection.h"
 #include "search/mailbox_search.h"
 #include "tools/mailbox_generator.h"
@@ -24,41 +25,6 @@ using Clock = std::chrono::steady_clock;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The measure to beat: one sequential read of the file and a line count.
-long long readAndCountLines(const char* path) {
-    const int fd = ::open(path, O_RDONLY);
-    if (fd < 0) {
-        return -1;
-    }
-    std::vector<char> buffer(128 * 1024);
-    long long lines = 0;
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got <= 0) {
-            break;
-        }
-        const char* p = buffer.data();
-        const char* end = p + got;
-        while ((p = static_cast<const char*>(
-                    std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
-            ++lines;
-            ++p;
-        }
-    }
-    ::close(fd);
-    return lines;
-}
-
-double bestLineCount(const char* path, int runs) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        const Clock::time_point start = Clock::now();
-        readAndCountLines(path);
-        best = std::min(best, secondsSince(start));
-    }
-    return best;
 }
 
 // The best of `runs` Finds of text from message 0, to their answer; found tells whether there
@@ -88,20 +54,12 @@ FindRequest request(const char* text, bool headers, bool body) {
     return r;
 }
 
-bool writeGenerated(const std::string& path, const MailboxGeneratorOptions& options) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    const bool written = MailboxGenerator::write(options, out);
-    return std::fclose(out) == 0 && written;
-}
-
 // Bodies against the line count of the same file; the ratio.
 double bodyFigures(const char* label, const std::string& path) {
     readAndCountLines(path.c_str()); // into the page cache
     TMessagesCollection mailbox(path, TMessagesCollection::memoryNeverLow);
-    const double limit = bestLineCount(path.c_str(), 3);
+    long long lines = 0;
+    const double limit = bestLineCountSeconds(path.c_str(), 3, lines);
     bool found = true;
     // A text that no body holds: every message is looked at.
     const double body = bestFind(mailbox, request("wrenquill-nowhere", false, true), 3, found);

@@ -13,6 +13,7 @@
 //   scan-bench MAILBOX
 
 #include "bench/process_memory.h"
+#include "bench/bench_files.h"
 #include "mailbox/messages_collection.h"
 #include "mailbox/scan_progress.h"
 #include "mime/encoded_words.h"
@@ -42,31 +43,6 @@ constexpr HeaderDecoder decoder = &EncodedWords::decode;
 
 double secondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The limit: one sequential read of the file and a line count.
-long long readAndCountLines(const char* path) {
-    int fd = ::open(path, O_RDONLY);
-    if (fd < 0) {
-        return -1;
-    }
-    std::vector<char> buffer(128 * 1024);
-    long long lines = 0;
-    for (;;) {
-        ssize_t got = ::read(fd, buffer.data(), buffer.size());
-        if (got <= 0) {
-            break;
-        }
-        const char* p = buffer.data();
-        const char* end = p + got;
-        while ((p = static_cast<const char*>(
-                    std::memchr(p, '\n', static_cast<std::size_t>(end - p)))) != nullptr) {
-            ++lines;
-            ++p;
-        }
-    }
-    ::close(fd);
-    return lines;
 }
 
 // The header texts in the arena: each as shown, and the file's value beside a decoded one.
@@ -136,17 +112,6 @@ double bestOpenSeconds(const char* path, int runs, std::int32_t& count,
     return best;
 }
 
-double bestLimitSeconds(const char* path, int runs, long long& lines) {
-    double best = 1e30;
-    for (int i = 0; i < runs; ++i) {
-        Clock::time_point start = Clock::now();
-        lines = readAndCountLines(path);
-        double seconds = secondsSince(start);
-        best = seconds < best ? seconds : best;
-    }
-    return best;
-}
-
 // open-bench, which lies beside this program.
 std::string openBenchPath() {
     std::vector<char> self(4096);
@@ -180,16 +145,6 @@ double bestFreshOpenSeconds(const char* path, int runs) {
         best = best < 0 || seconds < best ? seconds : best;
     }
     return best;
-}
-
-// Writes a generated mailbox; false when it could not be written whole.
-bool writeGenerated(const std::string& path, const MailboxGeneratorOptions& options) {
-    std::FILE* out = std::fopen(path.c_str(), "wb");
-    if (out == nullptr) {
-        return false;
-    }
-    bool written = MailboxGenerator::write(options, out);
-    return std::fclose(out) == 0 && written;
 }
 
 // Microseconds of one load of lines 50000-50019; -1 when the message does not read whole.
@@ -274,7 +229,7 @@ SmallFigures measureSmallMessages(const std::string& directory, long messages,
     readAndCountLines(path.c_str());
     std::int32_t count = 0;
     MemoryFigures memory = measureMemory(path.c_str(), count);
-    figures.limit = bestLimitSeconds(path.c_str(), 3, lines);
+    figures.limit = bestLineCountSeconds(path.c_str(), 3, lines);
     figures.open = bestOpenSeconds(path.c_str(), 3, count);
     figures.fresh = bestFreshOpenSeconds(path.c_str(), 3);
     ::unlink(path.c_str());
@@ -330,7 +285,7 @@ void measureEncodedSubjects(const std::string& directory) {
     readAndCountLines(path.c_str());
     std::int32_t count = 0;
     MemoryFigures memory = measureMemory(path.c_str(), count);
-    double limit = bestLimitSeconds(path.c_str(), 3, lines);
+    double limit = bestLineCountSeconds(path.c_str(), 3, lines);
     double open = bestOpenSeconds(path.c_str(), 3, count);
     double plain = bestOpenSeconds(path.c_str(), 3, count, nullptr, nullptr);
     long values = 0;
@@ -375,12 +330,12 @@ int main(int argc, char** argv) {
     readAndCountLines(path); // into the page cache
     std::int32_t count = 0;
     MemoryFigures memory = measureMemory(path, count);
-    double limit = bestLimitSeconds(path, 3, lines);
+    double limit = bestLineCountSeconds(path, 3, lines);
     double open = bestOpenSeconds(path, 3, count);
     double fresh = bestFreshOpenSeconds(path, 3);
     ClockReadingProgress progress;
     double openWithProgress = bestOpenSeconds(path, 3, count, &progress);
-    double limitAgain = bestLimitSeconds(path, 2, lines);
+    double limitAgain = bestLineCountSeconds(path, 2, lines);
     limit = limitAgain < limit ? limitAgain : limit;
 
     std::printf("messages: %d, lines: %lld\n", count, lines);
