@@ -5,6 +5,7 @@
 
 #include "bench/bench_files.h"
 #include "mailbox/messages_collection.h"
+#include "mime/encoded_words.h"
 #include "search/mailbox_search.h"
 #include "tools/mailbox_generator.h"
 #include "tv/cell_text.h"
@@ -57,7 +58,7 @@ FindRequest request(const char* text, bool headers, bool body) {
 // Bodies against the line count of the same file; the ratio.
 double bodyFigures(const char* label, const std::string& path) {
     readAndCountLines(path.c_str()); // into the page cache
-    TMessagesCollection mailbox(path, TMessagesCollection::memoryNeverLow);
+    TMessagesCollection mailbox(path, TMessagesCollection::memoryNeverLow, &EncodedWords::decode);
     long long lines = 0;
     const double limit = bestLineCountSeconds(path.c_str(), 3, lines);
     bool found = true;
@@ -91,7 +92,8 @@ void headerFigures(const std::string& directory) {
         return;
     }
     {
-        TMessagesCollection mailbox(path, TMessagesCollection::memoryNeverLow);
+        TMessagesCollection mailbox(path, TMessagesCollection::memoryNeverLow,
+                                    &EncodedWords::decode);
         bool found = true;
         const double ascii = bestFind(mailbox, request("wrenquill-nowhere", true, false), 5, found);
         bool foundWide = true;

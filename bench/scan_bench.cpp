@@ -12,8 +12,8 @@
 // fresh process.
 //   scan-bench MAILBOX
 
-#include "bench/process_memory.h"
 #include "bench/bench_files.h"
+#include "bench/process_memory.h"
 #include "mailbox/messages_collection.h"
 #include "mailbox/scan_progress.h"
 #include "mime/encoded_words.h"

@@ -203,12 +203,17 @@ TEST_F(MailboxSearchTest, Utf8TextWithAndWithoutCase) {
 TEST_F(MailboxSearchTest, EncodedWordsAreMatchedDecoded) {
     auto mailbox = open(message(sender(0), "=?utf-8?q?Gr=C3=BC=C3=9Fe?= aus K=C3=B6ln", {"nothing"},
                                 "=?iso-8859-1?q?J=F6rg?= <j@x>") +
-                        message(sender(1), "x", {"nothing"}));
+                        message(sender(1), "x", {"nothing"}) +
+                        // "Straße in Köln" in a B word.
+                        message(sender(2), "=?utf-8?b?U3RyYcOfZSBpbiBLw7Zsbg==?=", {"nothing"}));
     EXPECT_EQ(foundIndex(find(*mailbox, request("grüße"), 1)), 0);
     EXPECT_EQ(foundIndex(find(*mailbox, request("jörg"), 1)), 0);
     // The text outside the words stays as it stands.
     EXPECT_EQ(foundIndex(find(*mailbox, request("K=C3=B6ln"), 1)), 0);
     EXPECT_EQ(foundIndex(find(*mailbox, request("utf-8"), 1)), -1);
+    EXPECT_EQ(foundIndex(find(*mailbox, request("STRASSE"), 1)), -1); // simple folding only
+    EXPECT_EQ(foundIndex(find(*mailbox, request("in KÖLN"), 1)), 2);
+    EXPECT_EQ(foundIndex(find(*mailbox, request("U3RyYcOf"), 1)), -1);
 }
 
 TEST_F(MailboxSearchTest, AMatchOnlyInABase64BodyIsFoundThroughTheDecodedText) {
