@@ -224,6 +224,18 @@ TEST(FindOther, AMailboxOfOneMessage) {
     EXPECT_EQ(m.screen->rowText(9, 1, 12), "Message: 1/1");
 }
 
+TEST(FindOther, AMatchInAnEncodedSubject) {
+    TestFile encoded(mailMessage({"From: Ann", "Subject: =?utf-8?q?Gr=C3=BC=C3=9Fe?="}, {"a"}) +
+                     mailMessage({"From: Bob", "Subject: plain"}, {"b"}));
+    MailApp m;
+    m.open(encoded.path());
+    m.keys({kbCtrlRight});
+    find(m, "GRÜßE"); // ß has no capital in simple folding
+    m.run();
+    EXPECT_EQ(shownMessage(m), 0);
+    EXPECT_EQ(m.screen->rowText(13, 1, 11), "Subj: Grüße");
+}
+
 TEST(FindOther, AMatchInAMimeMessageShowsTheDecodedTextAlsoFromTheRawView) {
     // "Meet me at the lighthouse" in base64.
     TestFile mime(mailMessage({"From: Ann", "Subject: a", "MIME-Version: 1.0",
