@@ -31,6 +31,19 @@ const std::vector<KeySection>& keySections() {
              {"Ctrl-PgUp, Ctrl-PgDn", "first, last line"},
              {"Ctrl-Left, Ctrl-Right", "previous, next message"},
          }},
+        {"In the Outgoing mail window",
+         {
+             {"Up, Down, PgUp, PgDn", "another file"},
+             {"Enter, V", "show the file"},
+             {"S", "send a file not sent"},
+             {"D", "delete a file not sent"},
+             {"Esc", "close the window"},
+         }},
+        {"In an outgoing file",
+         {
+             {"arrows, PgUp, PgDn", "scroll"},
+             {"Esc", "close it"},
+         }},
         {"Moving a window (Ctrl-F5)",
          {
              {"arrows", "move it"},

@@ -16,6 +16,7 @@
 #include "tv/message_box.h"
 #include "tv/sub_menu.h"
 #include "views/mail_commands.h"
+#include "views/outgoing_window.h"
 
 namespace {
 
@@ -30,7 +31,8 @@ std::unique_ptr<TMenuItem> item(const char* name, std::uint16_t command, std::ui
 std::unique_ptr<TSubMenu> fileMenu() {
     auto menu = std::make_unique<TSubMenu>("~F~ile", kbAltF);
     *menu + item("~O~pen mailbox", cmOpenMailbox, kbF3, "F3") +
-        item("~S~end mail", cmSendMail, kbF4, "F4") + newLine() +
+        item("~S~end mail", cmSendMail, kbF4, "F4") +
+        item("Out~g~oing mail", cmOutgoingMail, kbNoKey, "") + newLine() +
         item("~A~bout Wrenquill", cmAbout, kbShiftF1, "Shift-F1") +
         item("E~x~it", cmQuit, kbAltX, "Alt-X");
     return menu;
@@ -129,6 +131,9 @@ void TMyApp::handleEvent(TEvent& event) {
     case cmFindNext:
         finder_->findNext(deskTop != nullptr ? deskTop->first() : nullptr);
         break;
+    case cmOutgoingMail:
+        TOutgoingWindow::bringUp();
+        break;
     default:
         return;
     }
@@ -141,6 +146,7 @@ void TMyApp::idle() {
         freeView->drawView();
     }
     updateMessageCommands(deskTop != nullptr ? deskTop->first() : nullptr);
+    TOutgoingWindow::followSendDirectory();
 }
 
 void TMyApp::outOfMemory() {

@@ -11,6 +11,10 @@ constexpr const char* distributionScriptName = "distrib.x";
 // the script lies, named exactly as it was created.
 std::string scriptLine(const std::string& address, const std::string& fileName);
 
+// What the user is told when a file that distrib.x names is to be sent or removed: it is the
+// transport's now.
+std::string alreadyInScriptText(const std::string& fileName);
+
 // Appends the line to the script in the send directory, creating the script when it is
 // missing. Several copies of the program may share it: the line goes in with one write to a
 // file opened for appending, under an exclusive lock that is not waited for. False, with the

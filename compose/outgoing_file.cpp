@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "compose/send_directory.h"
 
+#include <algorithm>
 #include <cerrno>
 
 OutgoingCounter::OutgoingCounter(int lastTried) {
@@ -51,4 +52,14 @@ std::unique_ptr<TextFile> openOutgoingFile(std::string& name, OutgoingFailure* f
             return fail(OutgoingFailure::sendDirectory);
     }
     return fail(OutgoingFailure::allTaken);
+}
+
+bool isOutgoingFileName(std::string_view name) {
+    const std::string_view mails = settings.MAILS;
+    constexpr std::size_t extensionLength = 4;
+    if (name.size() != mails.size() + extensionLength || name.substr(0, mails.size()) != mails ||
+        name[mails.size()] != '.')
+        return false;
+    const std::string_view digits = name.substr(mails.size() + 1);
+    return std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }

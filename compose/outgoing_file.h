@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 
 // The extension of the last outgoing file name tried: a period and three digits. Numbers run
 // from 001 to 999 and then start again at 001; 000 is never produced.
@@ -37,3 +38,7 @@ enum class OutgoingFailure { allTaken, sendDirectory };
 // further name), told in failure when given. name is set to the file name without its
 // directory of the last name tried (empty when none was).
 std::unique_ptr<TextFile> openOutgoingFile(std::string& name, OutgoingFailure* failure = nullptr);
+
+// Whether a name in the send directory is one of this user's outgoing files: MAILS, a period
+// and three digits, in the letter case in which the files are made.
+bool isOutgoingFileName(std::string_view name);

@@ -3,7 +3,7 @@
 #include "base/settings.h"
 
 void writeOutgoingHead(std::ostream& out, std::string_view subject) {
-    out << "Subject: " << subject << "\n\n";
+    out << subjectLinePrefix << subject << "\n\n";
     if (settings.MULTIUSER)
         out << "Note: This e-mail address is used by more people.\nThis mail is by "
             << settings.USER << "\n\n";

@@ -3,6 +3,7 @@
 #include "base/settings.h"
 #include "compose/append_descriptor.h"
 
+#include <cstdio>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -44,14 +45,24 @@ int SendDirectory::openForReading(const std::string& name) const {
     return ::openat(fd_, name.c_str(), O_RDONLY | O_NOFOLLOW | O_NOCTTY | O_CLOEXEC | O_NONBLOCK);
 }
 
-bool SendDirectory::isLink(const std::string& name) const {
+std::optional<struct stat> SendDirectory::status(const std::string& name) const {
     struct stat status {};
-    return ::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-           S_ISLNK(status.st_mode);
+    if (fd_ < 0 || ::fstatat(fd_, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0)
+        return std::nullopt;
+    return status;
+}
+
+bool SendDirectory::isLink(const std::string& name) const {
+    const std::optional<struct stat> found = status(name);
+    return found && S_ISLNK(found->st_mode);
 }
 
 bool SendDirectory::remove(const std::string& name) const {
     return ::unlinkat(fd_, name.c_str(), 0) == 0;
+}
+
+bool SendDirectory::replace(const std::string& from, const std::string& to) const {
+    return ::renameat(fd_, from.c_str(), fd_, to.c_str()) == 0;
 }
 
 std::vector<std::string> SendDirectory::fileNames() const {
@@ -65,9 +76,8 @@ std::vector<std::string> SendDirectory::fileNames() const {
         return names;
     }
     while (const dirent* entry = ::readdir(entries)) {
-        struct stat status {};
-        if (::fstatat(fd_, entry->d_name, &status, AT_SYMLINK_NOFOLLOW) == 0 &&
-            S_ISREG(status.st_mode))
+        const std::optional<struct stat> found = status(entry->d_name);
+        if (found && S_ISREG(found->st_mode))
             names.emplace_back(entry->d_name);
     }
     ::closedir(entries);

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 // The send directory (SENDPATH), held open while one step works in it. Every file in it is
@@ -28,9 +30,15 @@ public:
     // For writing at its end, created when missing; a pipe that nobody reads fails at once.
     int openForAppend(const std::string& name) const;
     int openForReading(const std::string& name) const;
+    // What the entry of that name is, not following a link ("." for the directory itself);
+    // nothing when there is none or the directory is not open.
+    std::optional<struct stat> status(const std::string& name) const;
     // Whether the name is a symbolic link.
     bool isLink(const std::string& name) const;
     bool remove(const std::string& name) const;
+    // Puts the file `from` in the place of `to` in one step; a link at `to` is replaced, not
+    // followed.
+    bool replace(const std::string& from, const std::string& to) const;
     // The names of the regular files in it, in no particular order.
     std::vector<std::string> fileNames() const;
 

@@ -9,19 +9,27 @@
 
 #include <memory>
 
-void sendMail(TGroup& owner, const char* presetTo, const char* presetSubject) {
+std::optional<MailAddressing> askForAddressing(TGroup& owner, const char* presetTo,
+                                               const char* presetSubject) {
     auto dialog = std::make_unique<TSendMailDialog>(presetTo, presetSubject);
+    const std::string shownSubject = dialog->subjectField->text();
     for (;;) {
         if (owner.execView(dialog.get()) != cmOK)
-            return;
+            return std::nullopt;
         const RecipientList recipients(dialog->toField->text());
         if (recipients.valid()) {
-            composeMessage(recipients.scriptText(), dialog->subjectField->text());
-            return;
+            const std::string& subject = dialog->subjectField->text();
+            return MailAddressing{recipients.scriptText(), subject, subject != shownSubject};
         }
         // Back to the dialog as it was, with the To text selected for a new try.
         messageBox(*recipients.error(), mfError | mfOKButton);
         dialog->toField->select();
         dialog->toField->selectAll(true);
     }
+}
+
+void sendMail(TGroup& owner, const char* presetTo, const char* presetSubject) {
+    if (const std::optional<MailAddressing> addressing =
+            askForAddressing(owner, presetTo, presetSubject))
+        composeMessage(addressing->addresses, addressing->subject);
 }

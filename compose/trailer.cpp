@@ -37,5 +37,6 @@ std::string englishDate(const CalendarDate& date) {
 }
 
 std::string trailerText(const char* signature, const CalendarDate& date) {
-    return "\n" + std::string(signature) + "\nMessage written offline on " + englishDate(date);
+    return "\n" + std::string(signature) + "\n" + std::string(trailerDatePrefix) +
+           englishDate(date);
 }

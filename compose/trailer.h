@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 // A day of the calendar: year, month 1 to 12, day of the month 1 to 31.
 struct CalendarDate {
@@ -18,6 +19,9 @@ CalendarDate trailerDate();
 
 // The date in English, as in "March 5, 1996".
 std::string englishDate(const CalendarDate& date);
+
+// The start of the trailer's last line, which the date follows.
+constexpr std::string_view trailerDatePrefix = "Message written offline on ";
 
 // What follows the body of an outgoing file: a line end, the signature (its lines, each ended
 // by a line end), a line end and "Message written offline on " with the date, no line end after

@@ -24,6 +24,14 @@ constexpr std::uint16_t cmFindNext = 214;
 // Choose the order of the mailbox's messages.
 constexpr std::uint16_t cmOrder = 215;
 
+// The Outgoing mail window: the user's files in the send directory, sent or not.
+constexpr std::uint16_t cmOutgoingMail = 216;
+// Its buttons: show the focused file, send it, delete it (the last two only for a file that
+// distrib.x does not name).
+constexpr std::uint16_t cmShowOutgoingFile = 217;
+constexpr std::uint16_t cmSendOutgoingFile = 218;
+constexpr std::uint16_t cmDeleteOutgoingFile = 219;
+
 // Broadcasts among the windows of the open mailboxes.
 // A view moved to another message; infoPtr is a SelectionNotice.
 constexpr std::uint16_t cmMessageSelected = 2000;
@@ -39,3 +47,5 @@ constexpr std::uint16_t cmShowMatch = 2004;
 // A mailbox's messages were put in another order; infoPtr is a SelectionNotice with the index
 // that the views' message has now.
 constexpr std::uint16_t cmMessagesReordered = 2005;
+// The Outgoing mail window's list moved to another file; infoPtr is the list.
+constexpr std::uint16_t cmOutgoingFocused = 2216;

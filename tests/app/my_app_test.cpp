@@ -44,9 +44,10 @@ TEST(MyAppTest, MenuBarAndStatusLine) {
 
 TEST(MyAppTest, FileMenu) {
     MailApp m;
-    EXPECT_EQ(m.shot({kbAltF}, 1, 1, 31, 7), " ┌───────────────────────────┐ \n"
+    EXPECT_EQ(m.shot({kbAltF}, 1, 1, 31, 8), " ┌───────────────────────────┐ \n"
                                              " │ Open mailbox           F3 │ \n"
                                              " │ Send mail              F4 │ \n"
+                                             " │ Outgoing mail             │ \n"
                                              " ├───────────────────────────┤ \n"
                                              " │ About Wrenquill  Shift-F1 │ \n"
                                              " │ Exit                Alt-X │ \n"
@@ -137,6 +138,13 @@ TEST(MyAppTest, AttachmentsHasItsHotLetterAndNoKey) {
     TView::enableCommands({cmAttachments});
     m.keys({kbAltM, 'm'});
     EXPECT_EQ(m.app->commands, (std::vector<std::uint16_t>{cmAttachments}));
+}
+
+TEST(MyAppTest, OutgoingMailHasItsHotLetterAndNoKey) {
+    MailApp m;
+    m.app->swallowCommands = true;
+    m.keys({kbAltF, 'g'});
+    EXPECT_EQ(m.app->commands, (std::vector<std::uint16_t>{cmOutgoingMail}));
 }
 
 TEST(MyAppTest, StatusLineKeys) {

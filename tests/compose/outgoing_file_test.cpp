@@ -135,3 +135,21 @@ TEST_F(OutgoingFileTest, AMissingSendDirectoryCreatesNothing) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(OutgoingFileTest, OnlyMailsAPeriodAndThreeDigitsAreTheUsersNames) {
+    const struct {
+        const char* name;
+        bool outgoing;
+    } cases[] = {
+        {"ANN.001", true},   {"ANN.999", true},   {"ANN.000", true},   {"ann.001", false},
+        {"ANN.01", false},   {"ANN.0001", false}, {"ANN.00a", false},  {"ANN-001", false},
+        {"ANNA.001", false}, {"AN.001", false},   {"XANN.001", false}, {"ANN.001.new", false},
+        {"ANN.", false},     {"", false},         {"ANN.0/1", false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(isOutgoingFileName(c.name), c.outgoing) << c.name;
+}
+
+} // namespace
