@@ -101,6 +101,11 @@ TEST(HelpTest, ListsEveryKeyWhereItWorks) {
         {"In the menus", "Esc", "close the menu"},
         {"In dialogs", "Tab, Shift-Tab", "next, previous control"},
         {"In dialogs", "Esc, Alt-F3", "close the dialog"},
+        {"In the Outgoing mail window", "Enter, V", "show the file"},
+        {"In the Outgoing mail window", "S", "send a file not sent"},
+        {"In the Outgoing mail window", "D", "delete a file not sent"},
+        {"In the Outgoing mail window", "Esc", "close the window"},
+        {"In an outgoing file", "Esc", "close it"},
         {"In this help", "Esc", "close the help"},
     };
     for (const auto& [where, keys, does] : expected) {

@@ -14,13 +14,12 @@ import datetime
 import os
 import shutil
 import sys
-import time
 import unittest
 
 sys.dont_write_bytecode = True  # keep the source tree clean
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
-from installation import Installation  # noqa: E402
+from installation import Installation, english_date, read, wait_for_file  # noqa: E402
 from tmux_session import TerminalChecks, TmuxSession  # noqa: E402
 
 PROGRAM = None
@@ -31,32 +30,6 @@ for a in "$0" "$@"; do printf '%s\n' "$a" >> "$(dirname "$0")/editor.log"; done
 printf -- '--\n' >> "$(dirname "$0")/editor.log"
 printf 'Typed in the editor.\r\n' >> "$3"
 """
-
-MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
-          "September", "October", "November", "December"]
-
-
-def english_date(day):
-    return "%s %d, %d" % (MONTHS[day.month - 1], day.day, day.year)
-
-
-def read(path):
-    with open(path, "rb") as f:
-        return f.read()
-
-
-def wait_for_file(path, predicate, timeout=20.0):
-    """Waits until the file exists and predicate(its bytes) holds; returns the bytes."""
-    deadline = time.monotonic() + timeout
-    data = None
-    while True:
-        if os.path.exists(path):
-            data = read(path)
-            if predicate(data):
-                return data
-        if time.monotonic() > deadline:
-            raise AssertionError("timed out waiting for %s; it holds %r" % (path, data))
-        time.sleep(0.05)
 
 
 class ComposeTest(unittest.TestCase, TerminalChecks):

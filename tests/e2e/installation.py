@@ -7,6 +7,7 @@ import os
 import shutil
 import subprocess
 import tempfile
+import time
 
 NOBODY = 65534
 
@@ -17,6 +18,34 @@ for last; do :; done
 echo $$ > "$(dirname "$0")/editor.pid"
 printf 'Typed in the editor.\r\n' >> "$last"
 """
+
+
+MONTHS = ["January", "February", "March", "April", "May", "June", "July", "August",
+          "September", "October", "November", "December"]
+
+
+def english_date(day):
+    """A date as the trailer of an outgoing file gives it: March 5, 1996."""
+    return "%s %d, %d" % (MONTHS[day.month - 1], day.day, day.year)
+
+
+def read(path):
+    with open(path, "rb") as f:
+        return f.read()
+
+
+def wait_for_file(path, predicate, timeout=20.0):
+    """Waits until the file exists and predicate(its bytes) holds; returns the bytes."""
+    deadline = time.monotonic() + timeout
+    data = None
+    while True:
+        if os.path.exists(path):
+            data = read(path)
+            if predicate(data):
+                return data
+        if time.monotonic() > deadline:
+            raise AssertionError("timed out waiting for %s; it holds %r" % (path, data))
+        time.sleep(0.05)
 
 
 def make_mailbox(program, path, *options):
