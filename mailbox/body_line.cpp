@@ -22,8 +22,13 @@ std::uint8_t quotedMark(std::string_view text) {
 
 std::int32_t tabbedWidth(std::string_view text) {
     constexpr std::int32_t tabStop = 8;
-    std::int32_t column = 0;
-    for (char c : text) {
+    // Most lines have no tab: up to the first one every byte is a column.
+    const std::size_t first = text.find('\t');
+    if (first == std::string_view::npos) {
+        return static_cast<std::int32_t>(text.size());
+    }
+    auto column = static_cast<std::int32_t>(first);
+    for (char c : text.substr(first)) {
         column = c == '\t' ? (column / tabStop + 1) * tabStop : column + 1;
     }
     return column;

@@ -213,10 +213,30 @@ void MailboxScanner::takeBodyLine(BodyProgress& body, std::string_view piece) {
     }
 }
 
+namespace {
+
+struct Sse2Marks {
+    static std::uint64_t of(const char* p) { return lineFeedOrTabBits(p); }
+};
+
+#if defined(WQ_AVX2_SCAN)
+struct Avx2Marks {
+    __attribute__((target("avx2"))) static std::uint64_t of(const char* p) {
+        return lineFeedOrTabBitsAvx2(p);
+    }
+};
+
+const bool scanWithAvx2 = __builtin_cpu_supports("avx2");
+#endif
+
+} // namespace
+
 // Whole lines shorter than a piece are their own pieces: they are taken straight from the line
 // feeds of the buffer, 64 bytes at a time, until the body is complete, a line is too long or
-// the buffer ends.
-void MailboxScanner::takeShortLines(BodyProgress& body) {
+// the buffer ends. Tabs are found with the line feeds; a line without one is as wide as it is
+// long.
+template <typename Marks>
+[[gnu::always_inline]] inline void MailboxScanner::takeShortLinesWith(BodyProgress& body) {
     const char* base = buffer_.begin();
     const char* end = buffer_.end();
     std::int64_t basePosition = buffer_.position();
@@ -227,29 +247,25 @@ void MailboxScanner::takeShortLines(BodyProgress& body) {
     std::int32_t untilBlock = body.untilBlock;
     const char* line = base;
     const char* group = base;
-    std::uint64_t lineFeeds = 0;
-    // The tabs of the group that lie at or after the line's start, and whether the line had
-    // tabs in the groups before: a line without tabs is as wide as it is long.
-    std::uint64_t tabs = 0;
-    bool earlierTabs = false;
-    lineFeedAndTabBits(group, lineFeeds, tabs);
-    lineFeeds &= lowBits(static_cast<std::size_t>(end - group));
-    tabs &= lowBits(static_cast<std::size_t>(end - group));
+    // The line feeds and tabs of the group at or after the last one taken.
+    std::uint64_t marks = Marks::of(group) & lowBits(static_cast<std::size_t>(end - group));
+    bool tabbed = false;
     while (remaining > 0 && lines < countLimit) {
-        while (lineFeeds == 0) {
-            earlierTabs = earlierTabs || tabs != 0;
+        while (marks == 0) {
             group += 64;
             if (group >= end || group - line >= static_cast<std::ptrdiff_t>(pieceLimit)) {
                 goto done;
             }
-            lineFeedAndTabBits(group, lineFeeds, tabs);
-            lineFeeds &= lowBits(static_cast<std::size_t>(end - group));
-            tabs &= lowBits(static_cast<std::size_t>(end - group));
+            marks = Marks::of(group) & lowBits(static_cast<std::size_t>(end - group));
         }
         {
-            const int at = std::countr_zero(lineFeeds);
-            const char* lineFeed = group + at;
-            lineFeeds &= lineFeeds - 1;
+            const char* mark = group + std::countr_zero(marks);
+            marks &= marks - 1;
+            if (*mark == '\t') {
+                tabbed = true;
+                continue;
+            }
+            const char* lineFeed = mark;
             auto length = static_cast<std::int32_t>(lineFeed - line);
             if (length >= static_cast<std::int32_t>(pieceLimit)) {
                 break;
@@ -263,13 +279,10 @@ void MailboxScanner::takeShortLines(BodyProgress& body) {
             // The text without its carriage return, and one byte for the line end.
             std::int32_t k = length > 0 && lineFeed[-1] == '\r' ? length : length + 1;
             remaining -= k;
-            const std::uint64_t upToLineFeed = lowBits(static_cast<std::size_t>(at) + 1);
-            std::int32_t lineWidth = k - 1;
-            if (earlierTabs || (tabs & upToLineFeed) != 0) {
-                lineWidth = tabbedWidth(std::string_view(line, static_cast<std::size_t>(k - 1)));
-                tabs &= ~upToLineFeed;
-                earlierTabs = false;
-            }
+            const std::int32_t lineWidth =
+                tabbed ? tabbedWidth(std::string_view(line, static_cast<std::size_t>(k - 1)))
+                       : k - 1;
+            tabbed = false;
             width = lineWidth > width ? lineWidth : width;
             line = lineFeed + 1;
         }
@@ -280,4 +293,20 @@ done:
     body.width = width;
     body.untilBlock = untilBlock;
     buffer_.consume(line);
+}
+
+#if defined(WQ_AVX2_SCAN)
+__attribute__((target("avx2"))) void MailboxScanner::takeShortLinesAvx2(BodyProgress& body) {
+    takeShortLinesWith<Avx2Marks>(body);
+}
+#endif
+
+void MailboxScanner::takeShortLines(BodyProgress& body) {
+#if defined(WQ_AVX2_SCAN)
+    if (scanWithAvx2) {
+        takeShortLinesAvx2(body);
+        return;
+    }
+#endif
+    takeShortLinesWith<Sse2Marks>(body);
 }

@@ -71,6 +71,9 @@ private:
 
     void scanBody(MessageInfo& info, std::int64_t remaining, MessageList& messages);
     void takeShortLines(BodyProgress& body);
+    template <typename Marks>
+    void takeShortLinesWith(BodyProgress& body);
+    void takeShortLinesAvx2(BodyProgress& body);
     static void takeBodyLine(BodyProgress& body, std::string_view piece);
     // The next piece of at most 510 characters without its line feed, as the program's line
     // reader gives it; valid until the next call. Sets failed_ when the file has ended.

@@ -39,14 +39,16 @@ TEST(LineEndSearchTest, VectorAndPortableSearchesGiveTheSameBits) {
         ASSERT_EQ(portableLineFeeds, expected);
         ASSERT_EQ(nuls, portableNuls);
         ASSERT_EQ(nuls & 1, p[0] == '\0' ? 1u : 0u);
-        std::uint64_t tabs = 0;
-        std::uint64_t expectedTabs = 0;
+        std::uint64_t expectedMarks = expected;
         for (int i = 0; i < 64; ++i) {
-            expectedTabs |= static_cast<std::uint64_t>(p[i] == '\t') << i;
+            expectedMarks |= static_cast<std::uint64_t>(p[i] == '\t') << i;
         }
-        lineFeedAndTabBits(p, lineFeeds, tabs);
-        ASSERT_EQ(lineFeeds, expected);
-        ASSERT_EQ(tabs, expectedTabs) << "at " << at;
+        ASSERT_EQ(lineFeedOrTabBits(p), expectedMarks) << "at " << at;
+#if defined(WQ_AVX2_SCAN)
+        if (__builtin_cpu_supports("avx2")) {
+            ASSERT_EQ(lineFeedOrTabBitsAvx2(p), expectedMarks) << "at " << at;
+        }
+#endif
     }
 }
 
