@@ -2,11 +2,11 @@
 
 #include <limits>
 
-std::int64_t readDecimal(std::string_view text) {
-    return readDecimalDigits(text).value_or(0);
-}
+namespace {
 
-std::optional<std::int64_t> readDecimalDigits(std::string_view text) {
+// The number, and in `digits` whether there was one: dates read many numbers, so this is the
+// one loop without an optional.
+std::int64_t readNumber(std::string_view text, bool& digits) {
     std::size_t i = 0;
     while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) {
         ++i;
@@ -30,9 +30,7 @@ std::optional<std::int64_t> readDecimalDigits(std::string_view text) {
         }
         value = value * 10 - digit;
     }
-    if (i == firstDigit) {
-        return std::nullopt;
-    }
+    digits = i > firstDigit;
     if (negative) {
         return value;
     }
@@ -40,4 +38,17 @@ std::optional<std::int64_t> readDecimalDigits(std::string_view text) {
         return std::numeric_limits<std::int64_t>::max();
     }
     return -value;
+}
+
+} // namespace
+
+std::int64_t readDecimal(std::string_view text) {
+    bool digits = false;
+    return readNumber(text, digits);
+}
+
+std::optional<std::int64_t> readDecimalDigits(std::string_view text) {
+    bool digits = false;
+    const std::int64_t value = readNumber(text, digits);
+    return digits ? std::optional<std::int64_t>(value) : std::nullopt;
 }

@@ -92,7 +92,7 @@ void takeAddress(HeaderValues& values, HeaderText which, const char* value) {
 // At most one field can match a text. From, the date text and the subject are taken from the
 // first field of their name, and again from each of its continuations, which make the text
 // longer; a later field of the same name does not replace them.
-void recognizeField(HeaderValues& values, const char* text) {
+void recognizeField(HeaderValues& values, std::string_view text) {
     const char* value = nullptr;
     switch (fieldOf(text, value)) {
     case Field::from:
@@ -137,19 +137,20 @@ void recognizeField(HeaderValues& values, const char* text) {
     }
 }
 
-bool isContinuation(const char* line) {
-    return line[0] == ' ' || line[0] == '\t';
+bool isContinuation(std::string_view line) {
+    return !line.empty() && (line[0] == ' ' || line[0] == '\t');
 }
 
 } // namespace
 
-void recognizeHeaderField(HeaderValues& values, const char* headerText, const char* line) {
+void recognizeHeaderField(HeaderValues& values, std::string_view headerText,
+                          std::string_view line) {
     if (!isContinuation(line)) {
         values.startField();
     }
     recognizeField(values, headerText);
     // The date looks at physical lines only, and the last one wins.
     if (hasPrefixIgnoringCase(line, "date:")) {
-        values.setDate(parseDate(line + 5));
+        values.setDate(parseDate(line.data() + 5));
     }
 }

@@ -37,7 +37,8 @@ void HeaderRecognizer::takeLine(std::string_view line) {
         headerLength_ = length;
     }
     headerText_[headerLength_] = '\0';
-    recognizeHeaderField(values_, headerText_, line_);
+    recognizeHeaderField(values_, std::string_view(headerText_, headerLength_),
+                         std::string_view(line_, length));
 }
 
 void HeaderRecognizer::appendToHeaderText(const char* text, std::size_t length) {
