@@ -226,7 +226,14 @@ struct Avx2Marks {
     }
 };
 
-const bool scanWithAvx2 = __builtin_cpu_supports("avx2");
+bool processorHasAvx2() {
+    // Asked once; the detection is run first, as a scan may come before it would have run.
+    static const bool avx2 = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return avx2;
+}
 #endif
 
 } // namespace
@@ -303,7 +310,7 @@ __attribute__((target("avx2"))) void MailboxScanner::takeShortLinesAvx2(BodyProg
 
 void MailboxScanner::takeShortLines(BodyProgress& body) {
 #if defined(WQ_AVX2_SCAN)
-    if (scanWithAvx2) {
+    if (processorHasAvx2()) {
         takeShortLinesAvx2(body);
         return;
     }
