@@ -1,7 +1,6 @@
 #include "mailbox/message_merge.h"
 
 #include "mailbox/message_list.h"
-#include "mailbox/message_order.h"
 
 #include <algorithm>
 #include <numeric>
@@ -15,17 +14,18 @@ constexpr std::int32_t mergeUpToShare = 8;
 
 } // namespace
 
-void mergeNewMessages(MessageList& messages, std::int32_t firstNew, WorkerPool* pool) {
+void mergeNewMessages(MessageList& messages, std::int32_t firstNew, WorkerPool* pool,
+                      MessageOrder order) {
     const std::int32_t count = messages.size();
     if (firstNew >= count) {
         return;
     }
     if (firstNew == 0 || count - firstNew > firstNew / mergeUpToShare) {
-        sortMessages(messages, pool);
+        sortMessages(messages, pool, order);
         return;
     }
-    const auto before = [&messages](std::uint32_t a, std::uint32_t b) {
-        return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b)) < 0;
+    const auto before = [&messages, order](std::uint32_t a, std::uint32_t b) {
+        return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b), order) < 0;
     };
     std::vector<std::uint32_t> added(static_cast<std::size_t>(count - firstNew));
     std::iota(added.begin(), added.end(), static_cast<std::uint32_t>(firstNew));
@@ -35,9 +35,9 @@ void mergeNewMessages(MessageList& messages, std::int32_t firstNew, WorkerPool* 
         kept.resize(static_cast<std::size_t>(firstNew));
         std::iota(kept.begin(), kept.end(), 0u);
     }
-    std::vector<std::uint32_t> order;
-    order.reserve(static_cast<std::size_t>(count));
-    std::merge(kept.begin(), kept.end(), added.begin(), added.end(), std::back_inserter(order),
+    std::vector<std::uint32_t> merged;
+    merged.reserve(static_cast<std::size_t>(count));
+    std::merge(kept.begin(), kept.end(), added.begin(), added.end(), std::back_inserter(merged),
                before);
-    messages.setOrder(std::move(order));
+    messages.setOrder(std::move(merged));
 }

@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <memory>
 #include <new>
+#include <numeric>
 #include <utility>
 #include <vector>
 
@@ -43,10 +44,10 @@ constexpr std::uint32_t partitionFrom = 65536;
 constexpr std::uint32_t entrySlice = 65536;
 
 // Without memory for keys or an order: a heap sort of the records themselves.
-void sortRecordsInPlace(MessageList& messages) {
+void sortRecordsInPlace(MessageList& messages, MessageOrder order) {
     auto n = static_cast<std::uint32_t>(messages.size());
-    auto before = [&messages](std::uint32_t a, std::uint32_t b) {
-        return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b)) < 0;
+    auto before = [&messages, order](std::uint32_t a, std::uint32_t b) {
+        return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b), order) < 0;
     };
     auto siftDown = [&](std::uint32_t root, std::uint32_t end) {
         for (;;) {
@@ -76,13 +77,14 @@ void sortRecordsInPlace(MessageList& messages) {
 // The entries made in file order and sorted from the first digit, large groups handed to the
 // pool's workers when there is one.
 void sortWithoutPartition(const MessageList& messages, SortEntry* entries, SortEntry* scratch,
-                          WorkerPool* pool, std::vector<std::uint32_t>& order) {
+                          WorkerPool* pool, MessageOrder order,
+                          std::vector<std::uint32_t>& result) {
     auto count = static_cast<std::uint32_t>(messages.size());
-    auto makeEntries = [&messages, entries, count](std::size_t slice, unsigned) {
+    auto makeEntries = [&messages, entries, count, order](std::size_t slice, unsigned) {
         auto end =
             static_cast<std::uint32_t>(std::min<std::size_t>(count, (slice + 1) * entrySlice));
         for (auto i = static_cast<std::uint32_t>(slice * entrySlice); i < end; ++i) {
-            entries[i] = SortEntry::of(messages.inFileOrder(i), i);
+            entries[i] = SortEntry::of(messages.inFileOrder(i), i, order);
         }
     };
     std::size_t slices = (count + entrySlice - 1) / entrySlice;
@@ -93,17 +95,18 @@ void sortWithoutPartition(const MessageList& messages, SortEntry* entries, SortE
             makeEntries(slice, 0);
         }
     }
-    MessageSorter(messages, entries, scratch, pool)
-        .run(SortTask{0, count, SortEntry::firstPlace, true});
+    MessageSorter(messages, entries, scratch, pool, order)
+        .run(SortTask{0, count, SortEntry::firstPlace(order), true});
     if (pool != nullptr) {
         pool->wait();
     }
     for (std::uint32_t i = 0; i < count; ++i) {
-        order[i] = entries[i].position;
+        result[i] = entries[i].position;
     }
 }
 
-void sortEntries(const MessageList& messages, WorkerPool* pool, std::vector<std::uint32_t>& order) {
+void sortEntries(const MessageList& messages, WorkerPool* pool, MessageOrder order,
+                 std::vector<std::uint32_t>& result) {
     auto count = static_cast<std::uint32_t>(messages.size());
     // Not filled here: the workers that make the entries touch their pages first.
     HugePageBlock entryBlock(sizeof(SortEntry) * count);
@@ -112,9 +115,9 @@ void sortEntries(const MessageList& messages, WorkerPool* pool, std::vector<std:
     auto* scratch = static_cast<SortEntry*>(scratchBlock.data());
     try {
         if (pool != nullptr && pool->threads() > 0 && count >= partitionFrom) {
-            SortPartition(messages, entries, scratch, *pool).sort(order);
+            SortPartition(messages, entries, scratch, *pool, order).sort(result);
         } else {
-            sortWithoutPartition(messages, entries, scratch, pool, order);
+            sortWithoutPartition(messages, entries, scratch, pool, order, result);
         }
     } catch (...) {
         // Tasks that are still out use the entries: they end before the entries go.
@@ -150,34 +153,43 @@ int compareFoldedTexts(std::optional<std::string_view> a, std::optional<std::str
     return x.size() < y.size() ? -1 : 1;
 }
 
-int compareMessages(const MessageInfo& a, const MessageInfo& b) {
-    if (int c = SortEntry::of(a, 0).compareFrom(SortEntry::of(b, 0), SortEntry::firstPlace);
+int compareMessages(const MessageInfo& a, const MessageInfo& b, MessageOrder order) {
+    if (int c = SortEntry::of(a, 0, order)
+                    .compareFrom(SortEntry::of(b, 0, order), SortEntry::firstPlace(order), order);
         c != 0) {
         return c;
     }
-    if (a.headerOffset() != b.headerOffset()) {
-        return a.headerOffset() < b.headerOffset() ? -1 : 1;
+    const std::uint64_t x = SortEntry::positionDigit(a, order);
+    const std::uint64_t y = SortEntry::positionDigit(b, order);
+    if (x != y) {
+        return x < y ? -1 : 1;
     }
     return 0;
 }
 
-void sortMessages(MessageList& messages, WorkerPool* pool) {
+void sortMessages(MessageList& messages, WorkerPool* pool, MessageOrder order) {
     auto count = static_cast<std::uint32_t>(messages.size());
     try {
-        std::vector<std::uint32_t> order(count);
+        std::vector<std::uint32_t> result(count);
         try {
-            sortEntries(messages, pool, order);
+            if (order == MessageOrder::fileOrder) {
+                // Records lie in file order; an explicit order keeps them so for a scan that
+                // goes on after new mail.
+                std::iota(result.begin(), result.end(), 0u);
+            } else {
+                sortEntries(messages, pool, order, result);
+            }
         } catch (const std::bad_alloc&) {
             // No room for the entries: compare the records, which needs only the order.
-            for (std::uint32_t i = 0; i < count; ++i) {
-                order[i] = i;
-            }
-            std::sort(order.begin(), order.end(), [&messages](std::uint32_t a, std::uint32_t b) {
-                return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b)) < 0;
-            });
+            std::iota(result.begin(), result.end(), 0u);
+            std::sort(result.begin(), result.end(),
+                      [&messages, order](std::uint32_t a, std::uint32_t b) {
+                          return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b),
+                                                 order) < 0;
+                      });
         }
-        messages.setOrder(std::move(order));
+        messages.setOrder(std::move(result));
     } catch (const std::bad_alloc&) {
-        sortRecordsInPlace(messages);
+        sortRecordsInPlace(messages, order);
     }
 }

@@ -52,8 +52,8 @@ void radixSort(SortEntry* entries, SortEntry* scratch, std::uint32_t count) {
 } // namespace
 
 MessageSorter::MessageSorter(const MessageList& messages, SortEntry* entries, SortEntry* scratch,
-                             WorkerPool* pool)
-    : messages_(messages), entries_(entries), scratch_(scratch), pool_(pool) {}
+                             WorkerPool* pool, MessageOrder order)
+    : messages_(messages), entries_(entries), scratch_(scratch), pool_(pool), order_(order) {}
 
 void MessageSorter::run(const SortTask& first) {
     stack_.clear();
@@ -92,7 +92,7 @@ void MessageSorter::step(const SortTask& task) {
         }
         if (b - a > 1) {
             follow(SortTask{task.lo + a, task.lo + b,
-                            SortEntry::placeAfter(place, entries[a].digit), false});
+                            SortEntry::placeAfter(place, entries[a].digit, order_), false});
         }
         a = b;
     }
@@ -107,27 +107,27 @@ SortPlace MessageSorter::digitsFrom(SortEntry* entries, std::uint32_t count, Sor
                 differing |= entries[i].digit ^ entries[0].digit;
             }
         } else {
-            entries[0].digit = entries[0].digitAt(place, messages_);
+            entries[0].digit = entries[0].digitAt(place, messages_, order_);
             for (std::uint32_t i = 1; i < count; ++i) {
-                entries[i].digit = entries[i].digitAt(place, messages_);
+                entries[i].digit = entries[i].digitAt(place, messages_, order_);
                 differing |= entries[i].digit ^ entries[0].digit;
             }
         }
         if (differing != 0 || place.level == SortLevel::position) {
             return place;
         }
-        place = SortEntry::placeAfter(place, entries[0].digit);
+        place = SortEntry::placeAfter(place, entries[0].digit, order_);
         digitsReady = false;
     }
 }
 
 void MessageSorter::compareSort(SortEntry* entries, std::uint32_t count, SortPlace place) const {
     std::sort(entries, entries + count, [this, place](const SortEntry& a, const SortEntry& b) {
-        if (int c = a.compareFrom(b, place); c != 0) {
+        if (int c = a.compareFrom(b, place, order_); c != 0) {
             return c < 0;
         }
-        return messages_.inFileOrder(a.position).headerOffset() <
-               messages_.inFileOrder(b.position).headerOffset();
+        return SortEntry::positionDigit(messages_.inFileOrder(a.position), order_) <
+               SortEntry::positionDigit(messages_.inFileOrder(b.position), order_);
     });
 }
 
@@ -141,7 +141,8 @@ void MessageSorter::follow(const SortTask& task) {
     SortEntry* entries = entries_;
     SortEntry* scratch = scratch_;
     WorkerPool* pool = pool_;
-    pool_->submit([&messages, entries, scratch, pool, task](unsigned) {
-        MessageSorter(messages, entries, scratch, pool).run(task);
+    MessageOrder order = order_;
+    pool_->submit([&messages, entries, scratch, pool, order, task](unsigned) {
+        MessageSorter(messages, entries, scratch, pool, order).run(task);
     });
 }

@@ -16,14 +16,14 @@ struct SortTask {
     bool digitsReady = false; // the entries already hold the digits of place
 };
 
-// Sorts runs of sort entries into the order of the messages: a radix sort of one digit, then
+// Sorts runs of sort entries into an order of the messages: a radix sort of one digit, then
 // each group of equal digits by the digits after it, until the digits differ. The entries'
 // scratch is the same range of a second array. With a pool, large groups are sorted by other
 // workers; the caller waits for the pool.
 class MessageSorter {
 public:
     MessageSorter(const MessageList& messages, SortEntry* entries, SortEntry* scratch,
-                  WorkerPool* pool);
+                  WorkerPool* pool, MessageOrder order = MessageOrder::classic);
 
     // Sorts the task's entries, which end up in the entries' array.
     void run(const SortTask& first);
@@ -40,5 +40,6 @@ private:
     SortEntry* entries_;
     SortEntry* scratch_;
     WorkerPool* pool_;
+    MessageOrder order_;
     std::vector<SortTask> stack_;
 };

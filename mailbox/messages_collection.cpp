@@ -68,10 +68,31 @@ bool TMessagesCollection::openAndRead(ScanProgress* progress) {
     }
     // One sort after the scan gives the order that inserting one by one would give, since no
     // two messages compare equal.
-    sortMessages(messages_, pool.get());
+    sortMessages(messages_, pool.get(), order_);
     // Without room for an order the records were sorted in place, away from the file's order.
     resumable_ = messages_.order().size() == static_cast<std::size_t>(messageCount());
     return true;
+}
+
+std::int32_t TMessagesCollection::reorder(MessageOrder order, std::int32_t keep) {
+    const bool kept = validIndex(keep);
+    const std::uint32_t position = kept ? messages_.positionOf(keep) : 0;
+    const std::int64_t offset = kept ? messageAt(keep).headerOffset() : -1;
+    order_ = order;
+    // The same helpers as a scan of the file would have.
+    std::unique_ptr<WorkerPool> pool = poolFor(file_ ? file_->size() : 0);
+    sortMessages(messages_, pool.get(), order_);
+    if (!resumable_ || messages_.order().size() != static_cast<std::size_t>(messageCount())) {
+        // Records that lie sorted in place for want of memory: found by where they begin.
+        resumable_ = false;
+        for (std::int32_t i = 0; kept && i < messageCount(); ++i) {
+            if (messageAt(i).headerOffset() == offset) {
+                return i;
+            }
+        }
+        return 0;
+    }
+    return kept ? indexOfPosition(position) : 0;
 }
 
 TMessagesCollection::~TMessagesCollection() = default;
@@ -244,7 +265,7 @@ void TMessagesCollection::grow(MailboxChange& change, const FileState& now) {
         file_->grewTo(now);
         std::unique_ptr<WorkerPool> pool = poolFor(now.size - resumePosition_);
         readFrom(resumePosition_, pool.get(), nullptr);
-        mergeNewMessages(messages_, change.keptCount_, pool.get());
+        mergeNewMessages(messages_, change.keptCount_, pool.get(), order_);
     } catch (const std::bad_alloc&) {
         // Without room for the new messages the mailbox keeps those it had, and the next look
         // reads on from the same place.
@@ -275,7 +296,7 @@ std::int32_t TMessagesCollection::indexOfPosition(std::uint32_t position) const 
     std::int32_t high = messageCount();
     while (low < high) {
         const std::int32_t middle = low + (high - low) / 2;
-        if (compareMessages(messageAt(middle), target) < 0) {
+        if (compareMessages(messageAt(middle), target, order_) < 0) {
             low = middle + 1;
         } else {
             high = middle;

@@ -4,6 +4,7 @@
 #include "mailbox/mailbox_change.h"
 #include "mailbox/message_info.h"
 #include "mailbox/message_list.h"
+#include "mailbox/message_order.h"
 
 #include <cstdint>
 #include <memory>
@@ -16,9 +17,10 @@ class MailboxFile;
 class ScanProgress;
 class WorkerPool;
 
-// An opened mailbox: its messages in the order of compareMessages and the open file from
-// which their text is read again on demand, in blocks of 50 lines. Built in one step by the
-// constructor; afterwards only the loaded lines of the messages come and go.
+// An opened mailbox: its messages in one of the orders of compareMessages, and the open file
+// from which their text is read again on demand, in blocks of 50 lines. The messages come from
+// the constructor and change only when the file is followed (followFile) or another order is
+// chosen (reorder); the loaded lines of the messages come and go.
 class TMessagesCollection {
 public:
     using LowMemoryTest = bool (*)();
@@ -89,6 +91,12 @@ public:
     // or decoded of it is gone.
     bool readAgain(const MailboxChange& change, std::int32_t before) const;
 
+    // The order the messages are in: classic when the mailbox is opened; kept when the file
+    // is read on or read anew.
+    MessageOrder order() const { return order_; }
+    // Puts the messages in another order; the index now of the message that was at `keep`.
+    std::int32_t reorder(MessageOrder order, std::int32_t keep);
+
     const char* fileName() const { return fileName_.c_str(); }
     // False when the file could not be opened: then there is no stream and no read buffer.
     bool fileOpen() const;
@@ -134,6 +142,7 @@ private:
 
     std::string fileName_;
     LowMemoryTest lowMemoryTest_;
+    MessageOrder order_ = MessageOrder::classic;
     HeaderDecoder decoder_;
     unsigned scanWorkers_;
     std::uint32_t handOutRecords_;

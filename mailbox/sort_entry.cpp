@@ -6,11 +6,58 @@
 
 #include <bit>
 #include <cstring>
+#include <utility>
 
 namespace {
 
 constexpr std::uint64_t everyByte = 0x0101010101010101;
-constexpr std::uint32_t notUrgentBit = 1u << 31;
+// The key's first bit: not urgent in the classic order, no date in the date orders.
+constexpr std::uint32_t classBit = 1u << 31;
+// In the date's digit of the other orders: no date, after every date.
+constexpr std::uint32_t undatedBit = 1u << 30;
+// The bits of a packed minute.
+constexpr std::uint32_t minuteBits = (1u << 28) - 1;
+
+// The rules of each order, in the order they decide (MessageOrder's order of names).
+constexpr SortLevel classicLevels[] = {SortLevel::sender, SortLevel::subject, SortLevel::date,
+                                       SortLevel::from, SortLevel::position};
+constexpr SortLevel dateLevels[] = {SortLevel::date, SortLevel::position};
+constexpr SortLevel subjectLevels[] = {SortLevel::subject, SortLevel::date, SortLevel::position};
+constexpr SortLevel authorLevels[] = {SortLevel::from, SortLevel::date, SortLevel::position};
+constexpr SortLevel fileLevels[] = {SortLevel::position};
+
+template <std::size_t N>
+constexpr std::pair<const SortLevel*, std::size_t> span(const SortLevel (&levels)[N]) {
+    return {levels, N};
+}
+
+std::pair<const SortLevel*, std::size_t> rulesOf(MessageOrder order) {
+    switch (order) {
+    case MessageOrder::classic:
+        return span(classicLevels);
+    case MessageOrder::newestFirst:
+    case MessageOrder::oldestFirst:
+        return span(dateLevels);
+    case MessageOrder::subjectThenDate:
+        return span(subjectLevels);
+    case MessageOrder::authorThenDate:
+        return span(authorLevels);
+    case MessageOrder::fileOrder:
+        break;
+    }
+    return span(fileLevels);
+}
+
+// The rule after `level` in the order; the position is the last of every order.
+SortLevel levelAfter(MessageOrder order, SortLevel level) {
+    const auto [levels, count] = rulesOf(order);
+    for (std::size_t i = 0; i + 1 < count; ++i) {
+        if (levels[i] == level) {
+            return levels[i + 1];
+        }
+    }
+    return SortLevel::position;
+}
 
 // Eight bytes from p as one number, the first byte the most significant.
 std::uint64_t loadBigEndian(const char* p) {
@@ -60,6 +107,27 @@ std::uint32_t packedMinute(const MessageDate& d) {
            (static_cast<std::uint32_t>(d.hour) << 6) | d.minute;
 }
 
+// The first bit of the key and the date's digit, for the order.
+std::uint32_t whenOf(const MessageInfo& message, MessageOrder order) {
+    const MessageDate& d = message.date();
+    const std::uint32_t minute = packedMinute(d);
+    const bool undated = d.month == 0 || d.day == 0;
+    switch (order) {
+    case MessageOrder::classic:
+        return (message.urgent() ? 0 : classBit) | minute;
+    case MessageOrder::newestFirst:
+        return undated ? classBit | undatedBit : ~minute & minuteBits;
+    case MessageOrder::oldestFirst:
+        return undated ? classBit | undatedBit : minute;
+    case MessageOrder::subjectThenDate:
+    case MessageOrder::authorThenDate:
+        return undated ? undatedBit : minute;
+    case MessageOrder::fileOrder:
+        break;
+    }
+    return 0;
+}
+
 int compareTextsFrom(std::string_view a, std::string_view b, std::uint32_t depth) {
     return compareFoldedTexts(a.substr(depth < a.size() ? depth : a.size()),
                               b.substr(depth < b.size() ? depth : b.size()));
@@ -74,25 +142,49 @@ std::uint64_t textDigit(std::string_view text, std::uint32_t depth) {
     return ((foldedWord(word) >> 8) << 4) | (left < 8 ? left : 8);
 }
 
-SortEntry SortEntry::of(const MessageInfo& message, std::uint32_t position) {
+SortEntry SortEntry::of(const MessageInfo& message, std::uint32_t position, MessageOrder order) {
     MessageInfo::OrderTexts texts = message.orderTexts();
     SortEntry entry{};
     entry.texts = texts.start;
     entry.senderLength = texts.senderLength;
     entry.subjectLength = texts.subjectLength;
     entry.fromLength = texts.fromLength;
-    entry.when = (message.urgent() ? 0 : notUrgentBit) | packedMinute(message.date());
+    entry.when = whenOf(message, order);
     entry.position = position;
-    entry.digit = (static_cast<std::uint64_t>(entry.when >> 31) << 63) |
-                  textDigit(entry.text(SortLevel::sender), 0);
+    const SortPlace first = firstPlace(order);
+    switch (first.level) {
+    case SortLevel::sender:
+        entry.digit = (static_cast<std::uint64_t>(entry.when >> 31) << 63) |
+                      textDigit(entry.text(SortLevel::sender), 0);
+        break;
+    case SortLevel::subject:
+    case SortLevel::from:
+        entry.digit = textDigit(entry.text(first.level), 0);
+        break;
+    case SortLevel::date:
+        entry.digit = entry.when & ~classBit;
+        break;
+    case SortLevel::position:
+        entry.digit = positionDigit(message, order);
+        break;
+    }
     return entry;
 }
 
-SortPlace SortEntry::placeAfter(SortPlace place, std::uint64_t digit) {
+SortPlace SortEntry::firstPlace(MessageOrder order) {
+    return SortPlace{rulesOf(order).first[0], 0};
+}
+
+SortPlace SortEntry::placeAfter(SortPlace place, std::uint64_t digit, MessageOrder order) {
     if (isText(place.level) && (digit & 15) == 8) {
         return SortPlace{place.level, place.depth + 7};
     }
-    return SortPlace{static_cast<SortLevel>(static_cast<std::uint8_t>(place.level) + 1), 0};
+    return SortPlace{levelAfter(order, place.level), 0};
+}
+
+std::uint64_t SortEntry::positionDigit(const MessageInfo& message, MessageOrder order) {
+    const auto offset = static_cast<std::uint64_t>(message.headerOffset());
+    return order == MessageOrder::newestFirst ? ~offset : offset;
 }
 
 std::string_view SortEntry::text(SortLevel level) const {
@@ -115,7 +207,8 @@ const char* SortEntry::bytesAt(SortPlace place) const {
     return t.empty() ? texts : t.data() + (place.depth < t.size() ? place.depth : 0);
 }
 
-std::uint64_t SortEntry::digitAt(SortPlace place, const MessageList& messages) const {
+std::uint64_t SortEntry::digitAt(SortPlace place, const MessageList& messages,
+                                 MessageOrder order) const {
     switch (place.level) {
     case SortLevel::sender:
         return (static_cast<std::uint64_t>(when >> 31) << 63) |
@@ -124,48 +217,41 @@ std::uint64_t SortEntry::digitAt(SortPlace place, const MessageList& messages) c
     case SortLevel::from:
         return textDigit(text(place.level), place.depth);
     case SortLevel::date:
-        return when & ~notUrgentBit;
+        return when & ~classBit;
     case SortLevel::position:
         break;
     }
-    return static_cast<std::uint64_t>(messages.inFileOrder(position).headerOffset());
+    return positionDigit(messages.inFileOrder(position), order);
 }
 
-int SortEntry::compareFrom(const SortEntry& other, SortPlace place) const {
+int SortEntry::compareFrom(const SortEntry& other, SortPlace place, MessageOrder order) const {
     std::uint32_t depth = place.depth;
-    switch (place.level) {
-    case SortLevel::sender:
-        // Urgency comes with the sender's digits.
-        if ((when ^ other.when) & notUrgentBit) {
-            return (when & notUrgentBit) ? 1 : -1;
+    for (SortLevel level = place.level; level != SortLevel::position;
+         level = levelAfter(order, level), depth = 0) {
+        switch (level) {
+        case SortLevel::sender:
+            // Urgency comes with the sender's digits.
+            if ((when ^ other.when) & classBit) {
+                return (when & classBit) ? 1 : -1;
+            }
+            [[fallthrough]];
+        case SortLevel::subject:
+        case SortLevel::from:
+            if (int c = compareTextsFrom(text(level), other.text(level), depth); c != 0) {
+                return c;
+            }
+            break;
+        case SortLevel::date: {
+            std::uint32_t a = when & ~classBit;
+            std::uint32_t b = other.when & ~classBit;
+            if (a != b) {
+                return a < b ? -1 : 1;
+            }
+            break;
         }
-        if (int c = compareTextsFrom(text(SortLevel::sender), other.text(SortLevel::sender), depth);
-            c != 0) {
-            return c;
+        case SortLevel::position:
+            break;
         }
-        depth = 0;
-        [[fallthrough]];
-    case SortLevel::subject:
-        if (int c =
-                compareTextsFrom(text(SortLevel::subject), other.text(SortLevel::subject), depth);
-            c != 0) {
-            return c;
-        }
-        depth = 0;
-        [[fallthrough]];
-    case SortLevel::date: {
-        std::uint32_t a = when & ~notUrgentBit;
-        std::uint32_t b = other.when & ~notUrgentBit;
-        if (a != b) {
-            return a < b ? -1 : 1;
-        }
-        depth = 0;
-        [[fallthrough]];
-    }
-    case SortLevel::from:
-        return compareTextsFrom(text(SortLevel::from), other.text(SortLevel::from), depth);
-    case SortLevel::position:
-        break;
     }
     return 0;
 }

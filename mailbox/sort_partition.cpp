@@ -18,8 +18,8 @@ constexpr std::uint32_t prefetchAhead = 16;
 } // namespace
 
 SortPartition::SortPartition(const MessageList& messages, SortEntry* entries, SortEntry* scratch,
-                             WorkerPool& pool)
-    : messages_(messages), entries_(entries), scratch_(scratch), pool_(pool),
+                             WorkerPool& pool, MessageOrder order)
+    : messages_(messages), entries_(entries), scratch_(scratch), pool_(pool), order_(order),
       count_(static_cast<std::uint32_t>(messages.size())), share_(count_ / pool.slots()) {}
 
 void SortPartition::sort(std::vector<std::uint32_t>& order) {
@@ -40,13 +40,13 @@ SortPartition::Reference SortPartition::referenceFrom(const SortEntry& entry,
                                                       SortPlace place) const {
     Reference reference;
     for (;;) {
-        std::uint64_t digit = entry.digitAt(place, messages_);
+        std::uint64_t digit = entry.digitAt(place, messages_, order_);
         reference.places.push_back(place);
         reference.digits.push_back(digit);
         if (place.level == SortLevel::position) {
             return reference;
         }
-        place = SortEntry::placeAfter(place, digit);
+        place = SortEntry::placeAfter(place, digit, order_);
     }
 }
 
@@ -56,7 +56,8 @@ SortPartition::Reference SortPartition::referenceFrom(const SortEntry& entry,
 void SortPartition::compare(SortEntry& entry, const Reference& reference,
                             Agreement& agreement) const {
     for (std::uint32_t k = 0;; ++k) {
-        std::uint64_t digit = k == 0 ? entry.digit : entry.digitAt(reference.places[k], messages_);
+        std::uint64_t digit =
+            k == 0 ? entry.digit : entry.digitAt(reference.places[k], messages_, order_);
         std::uint64_t differing = digit ^ reference.digits[k];
         if (k == agreement.reach || differing != 0) {
             if (k < agreement.reach) {
@@ -71,10 +72,11 @@ void SortPartition::compare(SortEntry& entry, const Reference& reference,
 }
 
 void SortPartition::spreadAll(std::vector<Part>& parts) {
-    // The references: the first urgent message and the first other one.
+    // The references: the first message of each class (urgent and not, dated and not).
     std::optional<std::uint32_t> first[2];
     for (std::uint32_t i = 0; i < count_ && !(first[0] && first[1]); ++i) {
-        std::optional<std::uint32_t>& of = first[messages_.inFileOrder(i).urgent() ? 0 : 1];
+        std::optional<std::uint32_t>& of =
+            first[SortEntry::of(messages_.inFileOrder(i), i, order_).when >> 31];
         if (!of) {
             of = i;
         }
@@ -82,8 +84,9 @@ void SortPartition::spreadAll(std::vector<Part>& parts) {
     std::vector<Spread> spreads(2);
     for (std::size_t k = 0; k < 2; ++k) {
         if (first[k]) {
-            spreads[k].reference = referenceFrom(
-                SortEntry::of(messages_.inFileOrder(*first[k]), *first[k]), SortEntry::firstPlace);
+            spreads[k].reference =
+                referenceFrom(SortEntry::of(messages_.inFileOrder(*first[k]), *first[k], order_),
+                              SortEntry::firstPlace(order_));
             spreads[k].agreement =
                 Agreement{static_cast<std::uint32_t>(spreads[k].reference.places.size() - 1), 0};
         }
@@ -95,7 +98,7 @@ void SortPartition::spreadAll(std::vector<Part>& parts) {
     // In file order: the records and their texts are read front to back.
     forSlices(0, count_, [&](std::uint32_t lo, std::uint32_t hi, std::size_t slice) {
         for (std::uint32_t i = lo; i < hi; ++i) {
-            SortEntry entry = SortEntry::of(messages_.inFileOrder(i), i);
+            SortEntry entry = SortEntry::of(messages_.inFileOrder(i), i, order_);
             std::size_t klass = entry.when >> 31;
             compare(entry, spreads[klass].reference, agreements[slice * 2 + klass]);
             entries_[i] = entry;
@@ -212,7 +215,7 @@ void SortPartition::sortParts(std::vector<Part>& parts, std::vector<std::uint32_
         const Part& part = parts[i];
         SortEntry* in = part.inScratch ? scratch_ : entries_;
         SortEntry* other = part.inScratch ? entries_ : scratch_;
-        MessageSorter(messages_, in, other, nullptr)
+        MessageSorter(messages_, in, other, nullptr, order_)
             .run(SortTask{part.lo, part.hi, part.place, true});
         for (std::uint32_t j = part.lo; j < part.hi; ++j) {
             order[j] = in[j].position;

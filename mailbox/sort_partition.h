@@ -9,18 +9,20 @@
 class MessageList;
 class WorkerPool;
 
-// Sorts the entries of many messages on all the workers, whatever their keys share. The
+// Sorts the entries of many messages on all the workers, whatever their keys share, into one
+// of the orders of a mailbox. The
 // entries are spread into parts by the bits of their key that follow what all of them have in
 // common, found in one pass: messages whose senders differ only after "u1" are spread by the
 // bytes after it, and when every message has the same sender, by the subject. Urgent and other
-// messages are spread on their own, since their keys part at the first bit. A part larger than
+// messages (or, in a date order, messages with and without a date) are spread on their own,
+// since their keys part at the first bit. A part larger than
 // its share of the workers is spread again the same way; each of the others is then sorted by
 // one worker. The entries move between the two arrays, each part's scratch being the same
 // range of the other one.
 class SortPartition {
 public:
     SortPartition(const MessageList& messages, SortEntry* entries, SortEntry* scratch,
-                  WorkerPool& pool);
+                  WorkerPool& pool, MessageOrder order = MessageOrder::classic);
 
     // Makes the entries of all messages, sorts them, and sets order[i] to the file-order
     // position of the message at index i.
@@ -80,6 +82,7 @@ private:
     SortEntry* entries_;
     SortEntry* scratch_;
     WorkerPool& pool_;
+    MessageOrder order_;
     std::uint32_t count_;
     std::uint32_t share_;
 };

@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <numeric>
 #include <optional>
 #include <string>
 #include <vector>
@@ -410,6 +411,135 @@ TEST(SortMessagesTest, OneMessageAndTheDrawnTextsWithWorkers) {
         WorkerPool pool(4);
         sortMessages(messages, &pool);
         expectPlainOrder(messages, plainOrder(expected));
+    }
+}
+
+} // namespace
+
+namespace {
+
+MessageDate dated(unsigned yearCode, unsigned month, unsigned day, unsigned hour, unsigned minute,
+                  unsigned second = 0) {
+    MessageDate d;
+    d.yearCode = yearCode;
+    d.month = month;
+    d.day = day;
+    d.hour = hour;
+    d.minute = minute;
+    d.second = second;
+    return d;
+}
+
+TEST(OtherOrdersTest, DatesToTheMinuteTiesByPlaceUndatedLast) {
+    Message early(true, Text("zed@x"), Text("z"), dated(3, 6, 12, 9, 0), Text("z"), 500);
+    Message late(false, Text("ann@x"), Text("a"), dated(4, 1, 2, 8, 0), Text("a"), 100);
+    Message sameMinute(false, Text("ann@x"), Text("a"), dated(4, 1, 2, 8, 0, 59), Text("a"), 900);
+    Message noMonth(false, Text("a@x"), Text("a"), dated(9, 0, 2, 8, 0), Text("a"), 50);
+    Message noDay(false, Text("a@x"), Text("a"), dated(9, 3, 0, 8, 0), Text("a"), 60);
+    const MessageOrder oldest = MessageOrder::oldestFirst;
+    const MessageOrder newest = MessageOrder::newestFirst;
+    // Urgency and texts count for nothing; the earlier date comes first, or last.
+    EXPECT_LT(compareMessages(early.info, late.info, oldest), 0);
+    EXPECT_GT(compareMessages(early.info, late.info, newest), 0);
+    // The same minute: the place in the file, the later first for the newest first.
+    EXPECT_LT(compareMessages(late.info, sameMinute.info, oldest), 0);
+    EXPECT_GT(compareMessages(late.info, sameMinute.info, newest), 0);
+    // Without a month or a day: after every date in both, among themselves by place.
+    for (MessageOrder order : {oldest, newest}) {
+        for (const Message* undated : {&noMonth, &noDay}) {
+            EXPECT_GT(compareMessages(undated->info, early.info, order), 0);
+            EXPECT_GT(compareMessages(undated->info, late.info, order), 0);
+        }
+    }
+    EXPECT_LT(compareMessages(noMonth.info, noDay.info, oldest), 0);
+    EXPECT_GT(compareMessages(noMonth.info, noDay.info, newest), 0);
+    EXPECT_EQ(compareMessages(late.info, late.info, newest), 0);
+}
+
+TEST(OtherOrdersTest, SubjectOrAuthorThenDate) {
+    Message a(true, Text("zed@x"), Text("Budget"), dated(4, 5, 1, 0, 0), Text("Zoe"), 300);
+    Message b(false, Text("ann@x"), Text("budget"), dated(3, 5, 1, 0, 0), Text("ann"), 200);
+    Message c(false, Text("ann@x"), Text("Alpha"), dated(9, 5, 1, 0, 0), Text("Bob"), 100);
+    Message undated(false, Text("ann@x"), Text("budget"), dated(1, 0, 0, 0, 0), Text("Ann"), 50);
+    const MessageOrder subject = MessageOrder::subjectThenDate;
+    const MessageOrder author = MessageOrder::authorThenDate;
+    // The subject decides (letter case folded as in the classic order), then the date.
+    EXPECT_LT(compareMessages(c.info, b.info, subject), 0);
+    EXPECT_LT(compareMessages(b.info, a.info, subject), 0);
+    EXPECT_GT(compareMessages(undated.info, a.info, subject), 0);
+    // From decides, then the date; no date comes last among equal authors.
+    EXPECT_LT(compareMessages(b.info, c.info, author), 0);
+    EXPECT_LT(compareMessages(c.info, a.info, author), 0);
+    EXPECT_GT(compareMessages(undated.info, b.info, author), 0);
+    EXPECT_LT(compareMessages(undated.info, c.info, author), 0);
+}
+
+TEST(OtherOrdersTest, TheFileOrderIsThePlaceInTheFile) {
+    Message first(false, Text("z@x"), Text("z"), dated(9, 1, 1, 0, 0), Text("z"), 10);
+    Message second(true, Text("a@x"), Text("a"), dated(1, 1, 1, 0, 0), Text("a"), 20);
+    EXPECT_LT(compareMessages(first.info, second.info, MessageOrder::fileOrder), 0);
+    EXPECT_GT(compareMessages(second.info, first.info, MessageOrder::fileOrder), 0);
+}
+
+// Messages in file order (offsets rising) with dates that tie, dates without month or day,
+// and the texts of a shape.
+void fillForOrders(MessageList& messages, const Shape& shape, std::uint32_t count) {
+    std::uint64_t state = 11;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        std::uint64_t random = nextRandom(state);
+        MessageDate date =
+            dated(static_cast<unsigned>(random % 3), static_cast<unsigned>(random / 3 % 13),
+                  static_cast<unsigned>(random / 41 % 4), static_cast<unsigned>(random / 167 % 2),
+                  0, static_cast<unsigned>(random / 331 % 60));
+        Text subject("s" + std::to_string(random / 7 % 9));
+        Text from(random / 13 % 4 == 0 ? std::string("Ann") : "ann" + std::to_string(random % 3));
+        MessageInfo m;
+        m.setHeader(static_cast<std::int64_t>(i) * 100 + 7, 1);
+        m.setHeaderValues(valuesOf(random % 9 == 0, shape.senderOf(i, random), subject, date, from),
+                          messages.arena());
+        messages.append(std::move(m));
+    }
+}
+
+std::vector<std::int64_t> plainOrder(const MessageList& messages, MessageOrder order) {
+    std::vector<std::uint32_t> positions(static_cast<std::size_t>(messages.size()));
+    std::iota(positions.begin(), positions.end(), 0u);
+    std::sort(positions.begin(), positions.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return compareMessages(messages.inFileOrder(a), messages.inFileOrder(b), order) < 0;
+    });
+    std::vector<std::int64_t> offsets;
+    for (std::uint32_t p : positions) {
+        offsets.push_back(messages.inFileOrder(p).headerOffset());
+    }
+    return offsets;
+}
+
+// Each order as the classic one is made: alone and on the workers, past the size from which
+// the workers share its first step, the result of a plain comparison sort.
+TEST(OtherOrdersTest, SortingGivesThePlainOrderAloneAndOnTheWorkers) {
+    const MessageOrder orders[] = {MessageOrder::newestFirst, MessageOrder::oldestFirst,
+                                   MessageOrder::subjectThenDate, MessageOrder::authorThenDate,
+                                   MessageOrder::fileOrder};
+    for (const Shape& shape : {shapes[0], shapes[2]}) {
+        for (std::uint32_t count : {1u, 300u, 70000u}) {
+            MessageList expected;
+            fillForOrders(expected, shape, count);
+            for (MessageOrder order : orders) {
+                SCOPED_TRACE(std::string(shape.name) + ", " + std::to_string(count) + ", order " +
+                             std::to_string(static_cast<int>(order)));
+                const std::vector<std::int64_t> plain = plainOrder(expected, order);
+                for (unsigned workers : {0u, 3u}) {
+                    MessageList messages;
+                    fillForOrders(messages, shape, count);
+                    std::unique_ptr<WorkerPool> pool;
+                    if (workers > 0) {
+                        pool = std::make_unique<WorkerPool>(workers);
+                    }
+                    sortMessages(messages, pool.get(), order);
+                    expectPlainOrder(messages, plain);
+                }
+            }
+        }
     }
 }
 

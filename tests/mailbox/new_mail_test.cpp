@@ -316,3 +316,79 @@ TEST(NewMailTest, ShrunkChangedOrReplacedFilesAreReadAnewGoneOnesSaySo) {
 }
 
 } // namespace
+
+namespace {
+
+std::vector<std::string> subjectsInOrder(const TMessagesCollection& c) {
+    std::vector<std::string> out;
+    for (std::int32_t i = 0; i < c.messageCount(); ++i) {
+        out.emplace_back(c.messageAt(i).subject().value_or(""));
+    }
+    return out;
+}
+
+std::string dated(const std::string& subject, const std::string& date) {
+    return message({"Sender: s@x.org", "Subject: " + subject, "Date: " + date}, {subject});
+}
+
+// An order chosen by the user, then new mail appended: the new messages join at their places
+// in that order, every old message is found at its new index, and the collection is what a
+// fresh open put in the same order gives; a file read anew keeps the order too.
+TEST(NewMailTest, AChosenOrderTakesNewMailAtItsPlaceAndSurvivesAReadAnew) {
+    const std::string old = dated("two", "Tue, 2 Jan 2024 10:00:00 +0000") +
+                            dated("four", "Thu, 4 Jan 2024 10:00:00 +0000") +
+                            dated("none", "no date at all");
+    for (unsigned workers : {0u, 2u}) {
+        SCOPED_TRACE(workers);
+        TempMailbox file(old);
+        TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, nullptr, workers);
+        ASSERT_EQ(c.messageCount(), 3);
+        // "four" (index 0 in the classic order: same sender, subject "four" < "none" < "two").
+        EXPECT_EQ(c.reorder(MessageOrder::newestFirst, 0), 0);
+        EXPECT_EQ(c.order(), MessageOrder::newestFirst);
+        EXPECT_EQ(subjectsInOrder(c), (std::vector<std::string>{"four", "two", "none"}));
+        file.append(dated("one", "Mon, 1 Jan 2024 10:00:00 +0000") +
+                    dated("five", "Fri, 5 Jan 2024 10:00:00 +0000") +
+                    dated("three", "Wed, 3 Jan 2024 10:00:00 +0000"));
+        const MailboxChange change = c.followFile();
+        ASSERT_EQ(change.kind(), Kind::grew);
+        EXPECT_EQ(subjectsInOrder(c),
+                  (std::vector<std::string>{"five", "four", "three", "two", "one", "none"}));
+        EXPECT_EQ(c.indexAfter(change, 0), 1); // four
+        EXPECT_EQ(c.indexAfter(change, 1), 3); // two
+        EXPECT_EQ(c.indexAfter(change, 2), 5); // none
+        TMessagesCollection fresh(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
+        fresh.reorder(MessageOrder::newestFirst, 0);
+        expectSameCollection(fresh, c);
+        // Read anew (shrunk): the same order, not the classic one.
+        file.truncate(static_cast<long long>(old.size()));
+        ASSERT_EQ(c.followFile().kind(), Kind::readAnew);
+        EXPECT_EQ(c.order(), MessageOrder::newestFirst);
+        EXPECT_EQ(subjectsInOrder(c), (std::vector<std::string>{"four", "two", "none"}));
+    }
+}
+
+TEST(NewMailTest, AReorderKeepsTheMessageAndEveryOrderCanBeChosenAgain) {
+    const std::string bytes = mailbox();
+    TempMailbox file(bytes);
+    TMessagesCollection c(file.path(), TMessagesCollection::memoryNeverLow, nullptr, 0);
+    const std::int32_t count = c.messageCount();
+    ASSERT_GT(count, 3);
+    std::int32_t index = 2;
+    const std::int64_t offset = c.messageAt(index).headerOffset();
+    for (MessageOrder order :
+         {MessageOrder::fileOrder, MessageOrder::subjectThenDate, MessageOrder::authorThenDate,
+          MessageOrder::oldestFirst, MessageOrder::newestFirst, MessageOrder::classic}) {
+        index = c.reorder(order, index);
+        EXPECT_EQ(c.messageAt(index).headerOffset(), offset);
+        EXPECT_EQ(c.messageCount(), count);
+    }
+    // Back in the classic order: what a fresh open gives.
+    expectFreshOpen(file, c);
+    c.reorder(MessageOrder::fileOrder, 0);
+    for (std::int32_t i = 1; i < count; ++i) {
+        EXPECT_LT(c.messageAt(i - 1).headerOffset(), c.messageAt(i).headerOffset());
+    }
+}
+
+} // namespace
