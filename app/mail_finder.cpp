@@ -17,20 +17,8 @@
 
 MailFinder::MailFinder(TProgram& application) : application_(application) {}
 
-std::optional<CurrentMessage> MailFinder::currentOf(TView* front) {
-    if (front == nullptr) {
-        return std::nullopt;
-    }
-    CurrentMessage at;
-    message(front, evBroadcast, cmCurrentMessage, &at);
-    if (!at.collection || at.index < 0 || at.index >= at.collection->messageCount()) {
-        return std::nullopt;
-    }
-    return at;
-}
-
 void MailFinder::find(TView* front) {
-    const std::optional<CurrentMessage> at = currentOf(front);
+    const std::optional<CurrentMessage> at = currentMessageOf(front);
     if (!at) {
         return;
     }
@@ -54,7 +42,7 @@ void MailFinder::findNext(TView* front) {
         find(front);
         return;
     }
-    const std::optional<CurrentMessage> at = currentOf(front);
+    const std::optional<CurrentMessage> at = currentMessageOf(front);
     if (!at) {
         return;
     }

@@ -25,8 +25,6 @@ public:
     void findNext(TView* front);
 
 private:
-    // The mailbox and message of the window in front, or nothing for any other view.
-    static std::optional<CurrentMessage> currentOf(TView* front);
     void search(const CurrentMessage& at, const std::optional<FoundPlace>& resume);
     void show(const CurrentMessage& at, const FoundPlace& place);
 

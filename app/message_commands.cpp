@@ -8,22 +8,22 @@
 
 namespace {
 
-const TCommandSet allMessageCommands{cmReply,      cmReplyToSender, cmReplyToAuthor, cmSave,
-                                     cmSaveQuoted, cmOverview,      cmHeader,        cmViewMessage,
-                                     cmRawMessage, cmAttachments,   cmFind,          cmFindNext};
+const TCommandSet allMessageCommands{
+    cmReply,       cmReplyToSender, cmReplyToAuthor, cmSave, cmSaveQuoted, cmOverview, cmHeader,
+    cmViewMessage, cmRawMessage,    cmAttachments,   cmFind, cmFindNext,   cmOrder};
 
 } // namespace
 
 TCommandSet messageCommandsFor(const TView* front) {
     if (dynamic_cast<const TMsgWindow*>(front) != nullptr) {
         return {cmReply,  cmReplyToSender, cmReplyToAuthor, cmSave, cmSaveQuoted, cmOverview,
-                cmHeader, cmRawMessage,    cmAttachments,   cmFind, cmFindNext};
+                cmHeader, cmRawMessage,    cmAttachments,   cmFind, cmFindNext,   cmOrder};
     }
     if (dynamic_cast<const TMsgSelectorWindow*>(front) != nullptr) {
-        return {cmHeader, cmViewMessage, cmFind, cmFindNext};
+        return {cmHeader, cmViewMessage, cmFind, cmFindNext, cmOrder};
     }
     if (dynamic_cast<const THeadWindow*>(front) != nullptr) {
-        return {cmOverview, cmViewMessage, cmFind, cmFindNext};
+        return {cmOverview, cmViewMessage, cmFind, cmFindNext, cmOrder};
     }
     return {};
 }

@@ -7,6 +7,7 @@
 #include "app/message_commands.h"
 #include "app/my_status_line.h"
 #include "app/open_mailbox.h"
+#include "app/order_command.h"
 #include "base/configuration_location.h"
 #include "compose/send_mail.h"
 #include "tv/desktop.h"
@@ -49,8 +50,8 @@ std::unique_ptr<TSubMenu> messagesMenu() {
         item("Ra~w~ message", cmRawMessage, kbCtrlU, "Ctrl-U") +
         item("Attach~m~ents...", cmAttachments, kbNoKey, "") + newLine() +
         item("~F~ind...", cmFind, kbCtrlF, "Ctrl-F") +
-        item("Find ~n~ext", cmFindNext, kbCtrlL, "Ctrl-L") + newLine() +
-        item("Sav~e~", cmSave, kbF2, "F2") +
+        item("Find ~n~ext", cmFindNext, kbCtrlL, "Ctrl-L") +
+        item("Or~d~er...", cmOrder, kbNoKey, "") + newLine() + item("Sav~e~", cmSave, kbF2, "F2") +
         item("Save ~q~uoted", cmSaveQuoted, kbCtrlF2, "Ctrl-F2");
     return menu;
 }
@@ -133,6 +134,9 @@ void TMyApp::handleEvent(TEvent& event) {
         break;
     case cmOutgoingMail:
         TOutgoingWindow::bringUp();
+        break;
+    case cmOrder:
+        chooseOrder(*this, deskTop != nullptr ? deskTop->first() : nullptr);
         break;
     default:
         return;

@@ -11,7 +11,7 @@ class TStatusLine;
 
 // The program's application: the File, Messages and Window menus, the status line, the
 // free-memory figure, and the commands that belong to no window (About, Open mailbox, Send
-// mail, Outgoing mail) or to whichever mailbox window is in front (Find, Find next). On every
+// mail, Outgoing mail) or to whichever mailbox window is in front (Find, Find next, Order). On every
 // idle call it refreshes the figure, enables the message commands that the window in front
 // allows and lets the Outgoing mail window follow the send directory.
 class TMyApp : public TApplication {

@@ -16,13 +16,13 @@ using mail_test::MailApp;
 using mail_test::TestFile;
 
 // In the order of the table: Reply, Reply to Sender, Reply to Author, Save, Save quoted,
-// Overview, Header, View message, Raw message, Attachments, Find, Find next. 1 enabled, 0
-// disabled.
+// Overview, Header, View message, Raw message, Attachments, Find, Find next, Order. 1 enabled,
+// 0 disabled.
 std::string states() {
     std::string out;
     for (std::uint16_t c :
          {cmReply, cmReplyToSender, cmReplyToAuthor, cmSave, cmSaveQuoted, cmOverview, cmHeader,
-          cmViewMessage, cmRawMessage, cmAttachments, cmFind, cmFindNext}) {
+          cmViewMessage, cmRawMessage, cmAttachments, cmFind, cmFindNext, cmOrder}) {
         out += TView::commandEnabled(c) ? '1' : '0';
     }
     return out;
@@ -34,7 +34,7 @@ std::string menuLook(MailApp& m) {
     std::string looks;
     m.screen->pushKey(kbAltM);
     m.screen->pushAction([&] {
-        for (int row : {2, 3, 4, 6, 7, 8, 10, 11, 13, 14, 16, 17}) {
+        for (int row : {2, 3, 4, 6, 7, 8, 10, 11, 13, 14, 15, 17, 18}) {
             const std::uint8_t attr = m.screen->attrAt(11, row);
             looks += attr == 0x70 || attr == 0x20 ? 'n' : attr == 0x78 || attr == 0x28 ? 'd' : '?';
         }
@@ -52,8 +52,8 @@ protected:
 TEST_F(MessageCommandsTest, NoWindowDisablesAll) {
     MailApp m;
     m.run();
-    EXPECT_EQ(states(), "000000000000");
-    EXPECT_EQ(menuLook(m), "dddddddddddd");
+    EXPECT_EQ(states(), "0000000000000");
+    EXPECT_EQ(menuLook(m), "ddddddddddddd");
     // Their shortcut keys do nothing either.
     m.app->commands.clear();
     m.keys({kbAltR, kbAltS, kbAltA, kbAltO, kbAltH, kbAltV, kbF2, kbCtrlF2, kbCtrlU, kbCtrlF,
@@ -66,18 +66,18 @@ TEST_F(MessageCommandsTest, EachWindowInFront) {
     m.open(mailbox.path());
     // The message window came last and is in front.
     ASSERT_NE(dynamic_cast<TMsgWindow*>(m.front()), nullptr);
-    EXPECT_EQ(states(), "111111101111");
-    EXPECT_EQ(menuLook(m), "nnnnndnnnnnn");
+    EXPECT_EQ(states(), "1111111011111");
+    EXPECT_EQ(menuLook(m), "nnnnndnnnnnnn");
 
     m.keys({kbF6}); // the overview, the rearmost window, comes forward
     ASSERT_NE(dynamic_cast<TMsgSelectorWindow*>(m.front()), nullptr);
-    EXPECT_EQ(states(), "000000110011");
-    EXPECT_EQ(menuLook(m), "ddddnnddnndd");
+    EXPECT_EQ(states(), "0000001100111");
+    EXPECT_EQ(menuLook(m), "ddddnnddnnndd");
 
     m.keys({kbAltH});
     ASSERT_NE(dynamic_cast<THeadWindow*>(m.front()), nullptr);
-    EXPECT_EQ(states(), "000001010011");
-    EXPECT_EQ(menuLook(m), "dddndnddnndd");
+    EXPECT_EQ(states(), "0000010100111");
+    EXPECT_EQ(menuLook(m), "dddndnddnnndd");
 }
 
 TEST_F(MessageCommandsTest, TheStatesChangeAtTheNextIdleCall) {
@@ -89,14 +89,14 @@ TEST_F(MessageCommandsTest, TheStatesChangeAtTheNextIdleCall) {
     m.screen->pushAction([&] { beforeIdle = states(); });
     m.screen->pushKey(kbNoKey);
     m.run();
-    EXPECT_EQ(beforeIdle, "111111101111");
-    EXPECT_EQ(states(), "000000110011");
+    EXPECT_EQ(beforeIdle, "1111111011111");
+    EXPECT_EQ(states(), "0000001100111");
 }
 
 TEST_F(MessageCommandsTest, AFileDialogInFrontDisablesAll) {
     MailApp m;
     m.open(mailbox.path());
-    ASSERT_EQ(states(), "111111101111");
+    ASSERT_EQ(states(), "1111111011111");
     std::string inDialog;
     bool dialogInFront = false;
     m.screen->pushKey(kbF3);
@@ -110,8 +110,8 @@ TEST_F(MessageCommandsTest, AFileDialogInFrontDisablesAll) {
     m.screen->pushKey(kbEsc);
     m.run();
     EXPECT_TRUE(dialogInFront);
-    EXPECT_EQ(inDialog, "000000000000");
-    EXPECT_EQ(states(), "111111101111");
+    EXPECT_EQ(inDialog, "0000000000000");
+    EXPECT_EQ(states(), "1111111011111");
 }
 
 TEST_F(MessageCommandsTest, ClosingTheLastWindowDisablesAll) {
@@ -119,7 +119,7 @@ TEST_F(MessageCommandsTest, ClosingTheLastWindowDisablesAll) {
     m.open(mailbox.path());
     m.keys({kbAltF3, kbAltF3});
     EXPECT_TRUE(m.windows().empty());
-    EXPECT_EQ(states(), "000000000000");
+    EXPECT_EQ(states(), "0000000000000");
 }
 
 } // namespace

@@ -56,7 +56,7 @@ TEST(MyAppTest, FileMenu) {
 
 TEST(MyAppTest, MessagesMenu) {
     MailApp m;
-    EXPECT_EQ(m.shot({kbAltM}, 7, 1, 28, 18), " ┌────────────────────────┐ \n"
+    EXPECT_EQ(m.shot({kbAltM}, 7, 1, 28, 19), " ┌────────────────────────┐ \n"
                                               " │ Reply            Alt-R │ \n"
                                               " │ Reply to Sender  Alt-S │ \n"
                                               " │ Reply to Author  Alt-A │ \n"
@@ -70,6 +70,7 @@ TEST(MyAppTest, MessagesMenu) {
                                               " ├────────────────────────┤ \n"
                                               " │ Find...         Ctrl-F │ \n"
                                               " │ Find next       Ctrl-L │ \n"
+                                              " │ Order...               │ \n"
                                               " ├────────────────────────┤ \n"
                                               " │ Save                F2 │ \n"
                                               " │ Save quoted    Ctrl-F2 │ \n"
@@ -131,13 +132,16 @@ TEST(MyAppTest, MenuItemsIssueTheirCommands) {
     }
 }
 
-TEST(MyAppTest, AttachmentsHasItsHotLetterAndNoKey) {
-    MailApp m;
-    m.app->swallowCommands = true;
-    m.run();
-    TView::enableCommands({cmAttachments});
-    m.keys({kbAltM, 'm'});
-    EXPECT_EQ(m.app->commands, (std::vector<std::uint16_t>{cmAttachments}));
+TEST(MyAppTest, AttachmentsAndOrderHaveTheirHotLettersAndNoKey) {
+    for (const auto& [letter, command] :
+         {std::pair<char, std::uint16_t>{'m', cmAttachments}, {'d', cmOrder}}) {
+        MailApp m;
+        m.app->swallowCommands = true;
+        m.run();
+        TView::enableCommands({command});
+        m.keys({kbAltM, static_cast<std::uint16_t>(letter)});
+        EXPECT_EQ(m.app->commands, (std::vector<std::uint16_t>{command})) << letter;
+    }
 }
 
 TEST(MyAppTest, OutgoingMailHasItsHotLetterAndNoKey) {
