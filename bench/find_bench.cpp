@@ -10,6 +10,7 @@
 #include "tools/mailbox_generator.h"
 #include "tv/cell_text.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -79,6 +80,34 @@ double bodyFigures(const char* label, const std::string& path) {
     return body / limit;
 }
 
+// Each order chosen as Order chooses it, the best of three, and back to the classic one.
+void reorderFigures(TMessagesCollection& mailbox) {
+    struct Named {
+        MessageOrder order;
+        const char* name;
+    };
+    const Named orders[] = {{MessageOrder::newestFirst, "newest first"},
+                            {MessageOrder::oldestFirst, "oldest first"},
+                            {MessageOrder::subjectThenDate, "subject, date"},
+                            {MessageOrder::authorThenDate, "author, date"},
+                            {MessageOrder::fileOrder, "as in the file"},
+                            {MessageOrder::classic, "classic"}};
+    double slowest = 0;
+    std::printf("re-order of %d messages:", mailbox.messageCount());
+    for (const Named& n : orders) {
+        double best = 1e30;
+        for (int run = 0; run < 3; ++run) {
+            mailbox.reorder(run % 2 == 0 ? MessageOrder::fileOrder : MessageOrder::classic, 0);
+            const Clock::time_point start = Clock::now();
+            mailbox.reorder(n.order, mailbox.messageCount() / 2);
+            best = std::min(best, secondsSince(start));
+        }
+        slowest = std::max(slowest, best);
+        std::printf(" %s %.0f ms,", n.name, best * 1e3);
+    }
+    std::printf(" slowest %.0f ms\n", slowest * 1e3);
+}
+
 void headerFigures(const std::string& directory) {
     const std::string path = directory + "/find-bench-small.ELM";
     MailboxGeneratorOptions options;
@@ -102,6 +131,7 @@ void headerFigures(const std::string& directory) {
                     "%.1f ms%s\n",
                     mailbox.messageCount(), ascii * 1e3, found ? " (found?)" : "", wide * 1e3,
                     foundWide ? " (found?)" : "");
+        reorderFigures(mailbox);
     }
     ::unlink(path.c_str());
 }

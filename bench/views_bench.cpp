@@ -18,9 +18,11 @@
 #include "tv/keys.h"
 #include "tv/platform/memory_platform.h"
 #include "views/body_view.h"
+#include "views/mail_commands.h"
 #include "views/msg_selector.h"
 #include "views/msg_selector_window.h"
 #include "views/msg_window.h"
+#include "views/selection_notice.h"
 
 #include <algorithm>
 #include <chrono>
@@ -337,11 +339,17 @@ struct OverviewFigures {
 };
 
 // The overview in front, its focus in the mailbox's middle: 40 Down and 40 Up, and End and
-// Home by turns, so that every key moves the focus (and the message window follows).
-OverviewFigures measureOverview(const std::string& path) {
+// Home by turns, so that every key moves the focus (and the message window follows). In
+// another order than the classic one when asked, chosen as Order chooses it.
+OverviewFigures measureOverview(const std::string& path,
+                                MessageOrder order = MessageOrder::classic) {
     Session s(path);
     expect(s.mailbox().messageCount() == 100 || s.mailbox().messageCount() == 1000000,
            "the mailbox's messages");
+    if (order != MessageOrder::classic) {
+        SelectionNotice notice{&s.mailbox(), nullptr, s.mailbox().reorder(order, 0)};
+        message(TProgram::deskTop, evBroadcast, cmMessagesReordered, &notice);
+    }
     s.push(kbF6);
     s.run();
     const std::int32_t middle = s.mailbox().messageCount() / 2;
@@ -480,6 +488,13 @@ int main() {
     std::printf("1,000,000/100 ratio: Down %.2f, End %.2f\n",
                 huge.down.microseconds / small.down.microseconds,
                 huge.end.microseconds / small.end.microseconds);
+    // The same mailbox newest first: no message has a date, so the file's order reversed.
+    const OverviewFigures reordered = measureOverview(hugePath, MessageOrder::newestFirst);
+    report("overview, 1,000,000 newest first: Down", reordered.down);
+    report("overview, 1,000,000 newest first: End", reordered.end);
+    std::printf("newest first/classic ratio: Down %.2f, End %.2f\n",
+                reordered.down.microseconds / huge.down.microseconds,
+                reordered.end.microseconds / huge.end.microseconds);
     const DecodedFigures decoded = measureDecoded(mimePath);
     std::printf("MIME messages: 50 MiB of base64 attachments, 100,000 quoted-printable lines\n");
     reportShow("show the message with 50 MiB of attachments", decoded.showAttachments);

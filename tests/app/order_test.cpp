@@ -26,15 +26,14 @@
 
 namespace {
 
-using mail_test::mailMessage;
 using mail_test::MailApp;
+using mail_test::mailMessage;
 using mail_test::TestFile;
 
-std::string letter(const std::string& sender, const std::string& subject,
-                   const std::string& date) {
-    return mailMessage({"From: " + sender, "Sender: " + sender + "@x.org",
-                        "Subject: " + subject, "Date: " + date},
-                       {"the body of " + subject});
+std::string letter(const std::string& sender, const std::string& subject, const std::string& date) {
+    return mailMessage(
+        {"From: " + sender, "Sender: " + sender + "@x.org", "Subject: " + subject, "Date: " + date},
+        {"the body of " + subject});
 }
 
 // Classic (by sender): ann, bob, cy; by date: cy's the oldest, ann's the newest.
@@ -103,10 +102,10 @@ TEST_F(OrderTest, TheDialogListsTheOrdersWithTheMailboxsOwnChosen) {
     m.screen->pushKey(kbEsc);
     m.run();
     EXPECT_NE(dialog.find(" Order "), std::string::npos) << dialog;
-    for (const char* item : {" (\u2022) Classic (urgent, sender, subject, date)",
-                             " ( ) Date, newest first", " ( ) Date, oldest first",
-                             " ( ) Subject, then date", " ( ) Author (From), then date",
-                             " ( ) As in the file"}) {
+    for (const char* item :
+         {" (\u2022) Classic (urgent, sender, subject, date)", " ( ) Date, newest first",
+          " ( ) Date, oldest first", " ( ) Subject, then date", " ( ) Author (From), then date",
+          " ( ) As in the file"}) {
         EXPECT_NE(dialog.find(item), std::string::npos) << item << "\n" << dialog;
     }
 }
@@ -115,9 +114,9 @@ TEST_F(OrderTest, AllWindowsFollowTheNewOrderAndKeepTheirMessage) {
     MailApp m;
     m.open(mailbox.path());
     EXPECT_EQ(overviewSubjects(m), (std::vector<std::string>{"newest", "middle", "oldest"}));
-    m.keys({kbCtrlRight}); // bob's "middle", the second message
+    m.keys({kbCtrlRight});    // bob's "middle", the second message
     m.keys({kbAltH, kbAltV}); // a header window too, then the message window in front
-    order(m, 'o'); // oldest first
+    order(m, 'o');            // oldest first
     m.run();
     // The overview, under the header window, in the new order.
     EXPECT_EQ(listSubjects(m), (std::vector<std::string>{"oldest", "middle", "newest"}));
