@@ -72,6 +72,9 @@ rlim_t addressSpaceInUse() {
 }
 
 TEST(HugePageBlockTest, NoRoomForTheBlockThrowsBadAlloc) {
+#ifdef WQ_SANITIZED
+    GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
+#endif
     int result = runInChild(
         [] {
             // Room for a little more than one huge page: a block of three cannot be had.
