@@ -39,4 +39,6 @@ constexpr std::uint16_t cmListItemSelected = 56;
 constexpr std::uint16_t cmScreenChanged = 57;
 // The terminal's suspend character was typed: the platform stops the program as a job.
 constexpr std::uint16_t cmSuspend = 58;
+// A timer of the program ran out; infoPtr carries its id (TProgram::expiredTimer).
+constexpr std::uint16_t cmTimerExpired = 59;
 constexpr std::uint16_t cmRecordHistory = 60;

@@ -205,6 +205,32 @@ void TProgram::idle() {
         message(this, evBroadcast, cmCommandSetChanged, nullptr);
     }
     TVMemMgr::restoreSafetyPool();
+    fireTimers();
+}
+
+TTimerId TProgram::setTimer(std::uint32_t timeoutMs, std::int32_t periodMs) {
+    return timers_.setTimer(platform_->clockMs(), timeoutMs, periodMs);
+}
+
+void TProgram::killTimer(TTimerId id) {
+    timers_.killTimer(id);
+}
+
+TTimerId TProgram::expiredTimer(const TEvent& event) {
+    if (event.what != evBroadcast || event.message.command != cmTimerExpired) {
+        return 0;
+    }
+    return static_cast<TTimerId>(reinterpret_cast<std::uintptr_t>(event.message.infoPtr));
+}
+
+void TProgram::fireTimers() {
+    if (timers_.empty()) {
+        return;
+    }
+    for (TTimerId id : timers_.collectExpired(platform_->clockMs())) {
+        message(this, evBroadcast, cmTimerExpired,
+                reinterpret_cast<void*>(static_cast<std::uintptr_t>(id)));
+    }
 }
 
 void TProgram::putEvent(TEvent& event) {
@@ -261,14 +287,20 @@ void TProgram::getEvent(TEvent& event) {
     } else if (!nextPlatformEvent(event, 0)) {
         idle();
         flushScreen();
-        // Block for input; only a held mouse button needs a time out, for auto-repeat.
+        // Block for input; a held mouse button needs a time out, for auto-repeat, and so does
+        // the next timer.
         int timeout = -1;
         if (mouseHeld_) {
             timeout = repeating_ ? repeatIntervalMs : repeatDelayMs;
         }
+        int untilTimer = timers_.timeUntilNext(platform_->clockMs());
+        bool forTimer = untilTimer >= 0 && (timeout < 0 || untilTimer < timeout);
+        if (forTimer) {
+            timeout = untilTimer;
+        }
         if (!nextPlatformEvent(event, timeout)) {
             event = TEvent();
-            if (mouseHeld_) {
+            if (mouseHeld_ && !forTimer) {
                 repeating_ = true;
                 event = lastMouse_;
                 event.what = evMouseAuto;

@@ -3,6 +3,7 @@
 #include "tv/group.h"
 #include "tv/platform/platform.h"
 #include "tv/prog_init.h"
+#include "tv/timer_queue.h"
 
 #include <deque>
 #include <memory>
@@ -58,6 +59,15 @@ public:
     // Sends the changed cells and the cursor to the terminal.
     void flushScreen();
 
+    // A timer that runs out after timeoutMs and then every periodMs when that is positive.
+    // Idle tells every view of each timer that ran out, by an evBroadcast of cmTimerExpired;
+    // while a timer is set, waiting for input ends when the next one runs out, and without
+    // one the program waits for input alone.
+    TTimerId setTimer(std::uint32_t timeoutMs, std::int32_t periodMs = -1);
+    void killTimer(TTimerId id);
+    // The timer that event tells of as run out, or 0.
+    static TTimerId expiredTimer(const TEvent& event);
+
     Platform& platform() { return *platform_; }
     bool isScreenRoot() const override { return true; }
 
@@ -80,6 +90,7 @@ protected:
 
 private:
     bool nextPlatformEvent(TEvent& event, int timeoutMs);
+    void fireTimers();
     void trackMouse(const TEvent& event);
     void updateCursor();
 
@@ -90,4 +101,5 @@ private:
     TEvent lastMouse_;
     std::uint64_t heldSinceMs_ = 0;
     bool repeating_ = false;
+    TTimerQueue timers_;
 };

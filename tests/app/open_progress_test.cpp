@@ -194,8 +194,11 @@ std::vector<ClockRead> openWatched(MailApp& m, const std::string& path, std::uin
         now += step;
         reads.push_back({now, m.screen->flushCount, boxAt(m)});
     };
-    m.open(path);
+    // The reads of the opening itself: the event loop that follows reads the clock for its
+    // timers.
+    openMailboxFile(*m.app, path);
     m.screen->beforeClockRead = nullptr;
+    m.run();
     return reads;
 }
 

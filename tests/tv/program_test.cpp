@@ -139,6 +139,62 @@ TEST(ProgramLoop, HeldButtonRepeatsAfterADelayThenFaster) {
     EXPECT_EQ(app.screen.clockMs() - start, 400u + 100u + 100u + 1u);
 }
 
+// Keeps the ids of the timers that the program tells it of.
+class TimerListener : public TView {
+public:
+    explicit TimerListener(const TRect& r) : TView(r) { eventMask |= evBroadcast; }
+    void handleEvent(TEvent& event) override {
+        if (TTimerId id = TProgram::expiredTimer(event); id != 0) {
+            heard.push_back(id);
+        }
+    }
+    std::vector<TTimerId> heard;
+};
+
+TEST(ProgramTimers, IdleTellsEveryViewOfATimerThatRanOutAndTheWaitEndsForIt) {
+    TestApp app(40, 12);
+    auto* listener = new TimerListener(TRect(0, 5, 10, 8));
+    app.deskTop->insert(listener);
+    std::uint64_t start = app.screen.clockMs();
+    TTimerId once = app.setTimer(300);
+    TTimerId often = app.setTimer(1000, 1000);
+    app.screen.idleLimitMs = 2500;
+    EXPECT_TRUE(app.runScript());
+    // Waits end at 300, 1000 and 2000; the wait after them would outlast the script.
+    EXPECT_EQ(app.screen.blockingTimeouts, (std::vector<int>{300, 700, 1000, 1000}));
+    EXPECT_EQ(listener->heard, (std::vector<TTimerId>{once, often, often}));
+    EXPECT_EQ(app.screen.clockMs() - start, 2000u);
+}
+
+TEST(ProgramTimers, WithoutTimersTheLoopWaitsForInputAlone) {
+    TestApp app(40, 12);
+    TTimerId id = app.setTimer(500, 500);
+    app.killTimer(id);
+    app.screen.pushKey('a');
+    EXPECT_TRUE(app.runScript());
+    EXPECT_EQ(app.screen.blockingTimeouts, (std::vector<int>{-1}));
+    // Only the expired-timer broadcast names a timer.
+    TEvent key = MemoryPlatform::keyEvent('a');
+    EXPECT_EQ(TProgram::expiredTimer(key), 0u);
+}
+
+TEST(ProgramTimers, AHeldButtonStillRepeatsWhileATimerRuns) {
+    TestApp app(40, 12);
+    auto* r = new Repeater(TRect(0, 5, 10, 8));
+    app.insert(r);
+    auto* listener = new TimerListener(TRect(20, 5, 30, 8));
+    app.insert(listener);
+    TTimerId id = app.setTimer(250);
+    app.screen.pushMouseDown({2, 6});
+    app.pump();
+    EXPECT_EQ(r->autos, 3);
+    // The timer cut the first delay short; the repeats follow it.
+    EXPECT_EQ(app.screen.blockingTimeouts, (std::vector<int>{249, 400, 100, 100}));
+    app.screen.pushKey('x');
+    app.pump();
+    EXPECT_EQ(listener->heard, (std::vector<TTimerId>{id}));
+}
+
 TEST(ProgramBroadcast, ReachesEveryViewHiddenAndDisabledOnes) {
     TestApp app(40, 12);
     auto* a = new Listener(TRect(0, 0, 5, 5));

@@ -44,16 +44,19 @@ bool MemoryPlatform::waitEvent(TEvent& event, int timeoutMs) {
     while (!steps_.empty() && steps_.front().action) {
         auto action = std::move(steps_.front().action);
         steps_.pop_front();
+        idled_ = 0;
         action();
     }
     if (steps_.empty()) {
-        if (timeoutMs < 0) {
+        if (timeoutMs < 0 || idled_ + static_cast<std::uint64_t>(timeoutMs) > idleLimitMs) {
             throw ScriptExhausted();
         }
         ++timedWaits;
         clock_ += static_cast<std::uint64_t>(timeoutMs);
+        idled_ += static_cast<std::uint64_t>(timeoutMs);
         return false;
     }
+    idled_ = 0;
     Step step = steps_.front();
     steps_.pop_front();
     if (step.resize) {

@@ -12,9 +12,10 @@
 
 // A screen in memory with a script of input events, for tests. Rows written go straight into
 // the grid (flush only counts). Waiting with a timeout when the script is empty advances the
-// fake clock by the timeout and reports the time out; waiting forever with an empty script
-// throws ScriptExhausted, so that a test whose script has run out ends at once instead of
-// hanging.
+// fake clock by the timeout and reports the time out, for up to idleLimitMs of fake time after
+// the last scripted step; waiting forever with an empty script, or longer than that, throws
+// ScriptExhausted, so that a test whose script has run out ends instead of hanging (a program
+// with a timer would otherwise wake for it for ever).
 class MemoryPlatform : public Platform {
 public:
     // Thrown by waitEvent when asked to wait forever and no scripted event is left.
@@ -104,6 +105,8 @@ public:
     int lastTimeoutMs = 0;
     // The time outs of the waits that were allowed to block (every one but zero).
     std::vector<int> blockingTimeouts;
+    // How much fake time timed waits may let pass once the script has run out.
+    std::uint64_t idleLimitMs = 5000;
 
 private:
     struct Step {
@@ -122,4 +125,6 @@ private:
     bool cursorVisible_ = false;
     bool cursorBlock_ = false;
     std::uint64_t clock_ = 0;
+    // Fake time that timed waits let pass since the last scripted step.
+    std::uint64_t idled_ = 0;
 };
