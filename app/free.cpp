@@ -7,7 +7,25 @@
 TFree::TFree(const TRect& bounds) : TView(bounds) {}
 
 void TFree::draw() {
-    drawFigure(totalFreeMemory());
+    if (!measured_) {
+        figure_ = measure();
+        measured_ = true;
+    }
+    drawFigure(figure_);
+}
+
+void TFree::update() {
+    const std::uint64_t figure = measure();
+    if (measured_ && figure == figure_) {
+        return;
+    }
+    figure_ = figure;
+    measured_ = true;
+    drawView();
+}
+
+std::uint64_t TFree::measure() const {
+    return totalFreeMemory();
 }
 
 void TFree::drawFigure(std::uint64_t figure) {

@@ -18,11 +18,14 @@
 #include "tv/sub_menu.h"
 #include "views/mail_commands.h"
 #include "views/outgoing_window.h"
+#include "views/messages_collection_user.h"
 
 namespace {
 
 // The figure covers columns 60 to 79 of the menu row whatever the screen's width.
 const TRect freeViewBounds(60, 0, 80, 1);
+// While a mailbox is open the program wakes this often.
+constexpr std::uint32_t tickMs = 1000;
 
 std::unique_ptr<TMenuItem> item(const char* name, std::uint16_t command, std::uint16_t key,
                                 const char* keyText) {
@@ -113,6 +116,12 @@ void TMyApp::showHelp() {
 
 void TMyApp::handleEvent(TEvent& event) {
     TApplication::handleEvent(event);
+    if (ticks != 0 && expiredTimer(event) == ticks) {
+        if (freeView != nullptr) {
+            freeView->update();
+        }
+        return;
+    }
     if (event.what != evCommand) {
         return;
     }
@@ -146,11 +155,30 @@ void TMyApp::handleEvent(TEvent& event) {
 
 void TMyApp::idle() {
     TApplication::idle();
-    if (freeView != nullptr) {
-        freeView->drawView();
-    }
+    followWindows();
     updateMessageCommands(deskTop != nullptr ? deskTop->first() : nullptr);
     TOutgoingWindow::followSendDirectory();
+}
+
+void TMyApp::followWindows() {
+    if (deskTop == nullptr) {
+        return;
+    }
+    const bool mailboxOpen = deskTop->firstThat([](TView* v) {
+        return dynamic_cast<const TMessagesCollectionUser*>(v) != nullptr;
+    }) != nullptr;
+    if (mailboxOpen && ticks == 0) {
+        ticks = setTimer(tickMs, tickMs);
+    } else if (!mailboxOpen && ticks != 0) {
+        killTimer(ticks);
+        ticks = 0;
+    }
+    if (deskTop->count() != windowCount_) {
+        windowCount_ = deskTop->count();
+        if (freeView != nullptr) {
+            freeView->update();
+        }
+    }
 }
 
 void TMyApp::outOfMemory() {

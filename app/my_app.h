@@ -12,8 +12,10 @@ class TStatusLine;
 // The program's application: the File, Messages and Window menus, the status line, the
 // free-memory figure, and the commands that belong to no window (About, Open mailbox, Send
 // mail, Outgoing mail) or to whichever mailbox window is in front (Find, Find next, Order). On every
-// idle call it refreshes the figure, enables the message commands that the window in front
-// allows and lets the Outgoing mail window follow the send directory.
+// idle call it enables the message commands that the window in front allows and lets the
+// Outgoing mail window follow the send directory. While a mailbox is open it wakes once a
+// second (the timer `ticks`), and then measures the free memory again; it does so also whenever
+// a window opens or closes.
 class TMyApp : public TApplication {
 public:
     explicit TMyApp(std::unique_ptr<Platform> aPlatform);
@@ -30,12 +32,18 @@ public:
 
     // Not owned: a subview of the application.
     TFree* freeView = nullptr;
+    // The once-a-second timer while a mailbox is open, else 0.
+    TTimerId ticks = 0;
 
 private:
     void showHelp();
+    // Sets or kills the timer as mailboxes open and close, and measures the free memory
+    // again when the windows changed.
+    void followWindows();
 
     bool helpShown_ = false;
     std::unique_ptr<MailFinder> finder_;
+    int windowCount_ = -1;
 };
 
 // The About box's text: the product, "compiled on" and the build date.

@@ -41,8 +41,10 @@ void expectFigureAt(const MailApp& m, int from, int to) {
 class FixedFree : public TFree {
 public:
     FixedFree(const TRect& bounds, std::uint64_t aFigure) : TFree(bounds), figure(aFigure) {}
-    void draw() override { drawFigure(figure); }
     std::uint64_t figure;
+
+protected:
+    std::uint64_t measure() const override { return figure; }
 };
 
 TEST(FreeTest, TheFigureEndsInColumn79) {
@@ -71,14 +73,82 @@ TEST(FreeTest, ASixDigitFigureTakesColumns74To79) {
     EXPECT_EQ(m.screen->rowText(0, 74, 6), "123456");
 }
 
-TEST(FreeTest, TheFigureIsRedrawnOnEveryIdleCall) {
+// A figure that grows by one at every measure, so that each one shows.
+class CountingFree : public TFree {
+public:
+    using TFree::TFree;
+    int measures = 0;
+
+protected:
+    std::uint64_t measure() const override {
+        return 1000 + static_cast<std::uint64_t>(++const_cast<CountingFree*>(this)->measures);
+    }
+};
+
+// The application's figure replaced by a counting one.
+CountingFree& countMeasures(MailApp& m) {
+    m.app->destroy(m.app->freeView);
+    auto* counting = new CountingFree(TRect(60, 0, 80, 1));
+    m.app->insert(counting);
+    m.app->freeView = counting;
+    return *counting;
+}
+
+TEST(FreeTest, WithoutAMailboxTheFigureIsMeasuredOnlyWhenTheWindowsChange) {
     MailApp m;
+    CountingFree& free = countMeasures(m);
+    m.keys({'a', 'b'});
+    // Drawn once when it came, measured once more at the first idle call.
+    EXPECT_EQ(free.measures, 2);
+    EXPECT_EQ(m.screen->rowText(0, 76, 4), "1002");
+    m.keys({'c', 'd', kbDown});
+    EXPECT_EQ(free.measures, 2);
+    // Nothing wakes the program: it waits for input alone.
+    EXPECT_EQ(m.screen->blockingTimeouts.back(), -1);
+    EXPECT_EQ(m.app->ticks, 0u);
+}
+
+TEST(FreeTest, WhileAMailboxIsOpenTheFigureFollowsOnceASecond) {
+    MailApp m;
+    mail_test::TestFile mailbox(mail_test::numberedMailbox(3));
+    CountingFree& free = countMeasures(m);
+    m.screen->idleLimitMs = 0; // time passes only where the test lets it
     m.run();
-    // Something drew over it; the next idle call puts the figure back.
-    m.app->freeView->writeChar(0, 0, 'x', 1, 20);
-    ASSERT_EQ(m.screen->rowText(0, 60, 20), std::string(20, 'x'));
+    const int before = free.measures;
+    m.open(mailbox.path());
+    // The windows came: measured at once, and the program now wakes once a second.
+    EXPECT_EQ(free.measures, before + 1);
+    EXPECT_NE(m.app->ticks, 0u);
+    EXPECT_EQ(m.screen->blockingTimeouts.back(), 1000);
+    // Each scripted event takes a millisecond of the screen's clock.
+    m.screen->pushAction([&] { m.screen->advanceClock(998); });
+    m.keys({'x'});
+    EXPECT_EQ(free.measures, before + 1);
+    m.screen->pushAction([&] { m.screen->advanceClock(1); });
+    m.keys({'x'});
+    EXPECT_EQ(free.measures, before + 2);
+    EXPECT_EQ(m.screen->rowText(0, 76, 4), std::to_string(1000 + free.measures));
+    // Once closed, measured again, and the program waits for input alone.
+    m.keys({kbAltF3, kbAltF3});
+    EXPECT_TRUE(m.windows().empty());
+    EXPECT_EQ(free.measures, before + 3);
+    EXPECT_EQ(m.app->ticks, 0u);
+    EXPECT_EQ(m.screen->blockingTimeouts.back(), -1);
+}
+
+TEST(FreeTest, AFigureThatDidNotChangeIsNotDrawnAgain) {
+    MailApp m;
+    auto* fixed = new FixedFree(TRect(60, 0, 80, 1), 42);
+    m.app->insert(fixed);
     m.run();
-    expectFigureAt(m, 60, 80);
+    EXPECT_EQ(m.screen->rowText(0, 60, 20), std::string(18, ' ') + "42");
+    // Something drew over the view's cells: an update with the same figure leaves them.
+    fixed->writeChar(0, 0, 'x', 1, 20);
+    fixed->update();
+    EXPECT_EQ(m.screen->rowText(0, 60, 20), std::string(20, 'x'));
+    fixed->figure = 4321;
+    fixed->update();
+    EXPECT_EQ(m.screen->rowText(0, 60, 20), std::string(16, ' ') + "4321");
 }
 
 #if !defined(WQ_SANITIZED)
