@@ -334,9 +334,26 @@ void TView::draw() {
 }
 
 void TView::drawView() {
-    if (state & sfVisible) {
-        draw();
+    if ((state & sfVisible) == 0) {
+        return;
     }
+    // The rows that one draw changes reach the screen in one repaint of the owner.
+    struct OwnerLock {
+        TGroup* owner;
+        explicit OwnerLock(TGroup* g) : owner(g) {
+            if (owner != nullptr) {
+                owner->lock();
+            }
+        }
+        ~OwnerLock() {
+            if (owner != nullptr) {
+                owner->unlock();
+            }
+        }
+        OwnerLock(const OwnerLock&) = delete;
+        OwnerLock& operator=(const OwnerLock&) = delete;
+    } lock(owner);
+    draw();
 }
 
 bool TView::exposed() const {
@@ -679,12 +696,15 @@ void TView::writeBuf(int x, int y, int w, int h, const TScreenCell* cells) {
     if (area.isEmpty()) {
         return;
     }
+    bool changed = false;
     for (int row = area.a.y; row < area.b.y; ++row) {
         for (int col = area.a.x; col < area.b.x; ++col) {
-            cells_[static_cast<std::size_t>(row * size.x + col)] = cells[(row - y) * w + (col - x)];
+            changed |= store(row * size.x + col, cells[(row - y) * w + (col - x)]);
         }
     }
-    propagate(area);
+    if (changed) {
+        propagate(area);
+    }
 }
 
 void TView::writeChar(int x, int y, char c, std::uint8_t color, int count) {
@@ -701,12 +721,26 @@ void TView::writeLine(int x, int y, int w, int h, const TDrawBuffer& buf) {
     if (area.isEmpty()) {
         return;
     }
+    bool changed = false;
     for (int row = area.a.y; row < area.b.y; ++row) {
         for (int col = area.a.x; col < area.b.x; ++col) {
-            cells_[static_cast<std::size_t>(row * size.x + col)] = buf[col - x];
+            changed |= store(row * size.x + col, buf[col - x]);
         }
     }
-    propagate(area);
+    if (changed) {
+        propagate(area);
+    }
+}
+
+// Cells the view already shows need not be shown again: the owner's composition of them
+// stands, and moves, reorderings and exposures compose the owner anew on their own.
+bool TView::store(int index, const TScreenCell& cell) {
+    TScreenCell& kept = cells_[static_cast<std::size_t>(index)];
+    if (kept == cell) {
+        return false;
+    }
+    kept = cell;
+    return true;
 }
 
 void TView::writeStr(int x, int y, std::string_view text, std::uint8_t color) {

@@ -243,6 +243,9 @@ protected:
     std::vector<TScreenCell> cells_;
 
 private:
+    // Puts a cell into the view's own; false when it held that cell already.
+    bool store(int index, const TScreenCell& cell);
+
     // Computing every resize from these, not from the bounds before it, brings a view back
     // to its first bounds when the owner comes back to its first size, whatever limits cut
     // it on the way.

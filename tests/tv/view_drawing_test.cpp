@@ -147,3 +147,49 @@ TEST(FrameDrawing, WindowThatRefusesToCloseStays) {
 }
 
 } // namespace
+
+namespace {
+
+// A group that counts the repaints that its views send up.
+class CountingGroup : public TGroup {
+public:
+    using TGroup::TGroup;
+    int repaints = 0;
+
+protected:
+    void propagate(const TRect& area) override {
+        ++repaints;
+        TGroup::propagate(area);
+    }
+};
+
+// A line of text that can be changed.
+class TextView : public TView {
+public:
+    TextView(const TRect& r, std::string aText) : TView(r), text(std::move(aText)) {}
+    void draw() override { writeStr(0, 0, text, 1); }
+    std::string text;
+};
+
+TEST(ViewDrawing, AViewThatDrawsWhatItShowsSendsNothingUp) {
+    TestApp app(40, 12);
+    auto* group = new CountingGroup(TRect(0, 2, 20, 4));
+    app.insert(group);
+    auto* view = new TextView(TRect(0, 0, 10, 1), "same");
+    group->insert(view);
+    const int before = group->repaints;
+    view->drawView();
+    view->drawView();
+    EXPECT_EQ(group->repaints, before);
+    view->text = "news";
+    view->drawView();
+    EXPECT_EQ(group->repaints, before + 1);
+    EXPECT_EQ(app.screen.rowText(2, 0, 4), "news");
+    // Hidden and shown again with what it showed before, it is on the screen again.
+    view->hide();
+    EXPECT_EQ(app.screen.rowText(2, 0, 4), "    ");
+    view->show();
+    EXPECT_EQ(app.screen.rowText(2, 0, 4), "news");
+}
+
+} // namespace
