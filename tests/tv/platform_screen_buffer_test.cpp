@@ -150,6 +150,42 @@ TEST(ScreenBuffer, AHalfWhoseOtherHalfWasDrawnOverIsSentAsABlank) {
     EXPECT_EQ(changes(buffer), expected);
 }
 
+// The cells that one sendChanges with a bridge gives: their columns.
+std::vector<int> sentColumns(ScreenBuffer& buffer, int bridge) {
+    std::vector<int> columns;
+    buffer.sendChanges([&](int x, int, const TScreenCell&) { columns.push_back(x); }, bridge);
+    return columns;
+}
+
+TEST(ScreenBuffer, AShortGapBetweenChangesIsSentAlongButNotALongerOne) {
+    for (int bridge : {0, 1, 2, 3}) {
+        SCOPED_TRACE(bridge);
+        ScreenBuffer buffer(TPoint{12, 2});
+        std::vector<TScreenCell> row = {{U'a', 0x07}, wide(U'日'), half, {U'b', 0x07},
+                                        {U'c', 0x07}, {U'd', 0x07}};
+        buffer.write(0, 0, row.data(), 6);
+        sentColumns(buffer, 0);
+        // Changes at 0, 4 and 8: 日 (two columns) and b lie between the first two, three
+        // cells between the last two.
+        std::vector<TScreenCell> x = {{U'x', 0x1E}};
+        for (int at : {0, 4, 8}) {
+            buffer.write(at, 0, x.data(), 1);
+        }
+        std::vector<int> expected = {0};
+        if (bridge >= 3) {
+            expected.insert(expected.end(), {1, 3});
+        }
+        expected.push_back(4);
+        if (bridge >= 3) {
+            expected.insert(expected.end(), {5, 6, 7});
+        }
+        expected.push_back(8);
+        EXPECT_EQ(sentColumns(buffer, bridge), expected);
+        // Nothing more to send, and the other row was never touched.
+        EXPECT_TRUE(sentColumns(buffer, bridge).empty());
+    }
+}
+
 TEST(ScreenBuffer, AWideCharacterInTheLastColumnIsABlank) {
     ScreenBuffer buffer(TPoint{3, 1});
     changes(buffer);

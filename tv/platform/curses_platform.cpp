@@ -4,11 +4,13 @@
 #include "tv/platform/cp437.h"
 #include "tv/platform/program_runner.h"
 #include "tv/platform/terminal_rescue.h"
+#include "tv/platform/terminal_writer.h"
 #include "tv/platform/write_all.h"
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <charconv>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -16,6 +18,7 @@
 #include <cstring>
 #include <cwchar>
 #include <fcntl.h>
+#include <functional>
 #include <langinfo.h>
 #include <poll.h>
 #include <stdexcept>
@@ -23,6 +26,7 @@
 #include <sys/ioctl.h>
 #include <time.h>
 #include <unistd.h>
+#include <vector>
 
 #include <curses.h>
 #include <term.h>
@@ -31,6 +35,9 @@ namespace {
 
 constexpr int inputFd = STDIN_FILENO;
 constexpr int outputFd = STDOUT_FILENO;
+
+// Unchanged cells between two changed ones that are written along: fewer bytes than a move.
+constexpr int bridgedCells = 4;
 
 constexpr char mouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
 constexpr char mouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
@@ -89,21 +96,102 @@ bool codesetIsUtf8() {
            (std::strcmp(codeset, "UTF-8") == 0 || std::strcmp(codeset, "utf8") == 0);
 }
 
-void putWide(int y, int x, char32_t ch, attr_t attrs, short pair) {
-    wchar_t text[2] = {static_cast<wchar_t>(ch), 0};
-    cchar_t wide{};
-    setcchar(&wide, text, attrs, pair, nullptr);
-    mvadd_wch(y, x, &wide);
-}
-
 // PC colour numbers (blue = 1, red = 4) in curses' order (red = 1, blue = 4).
 constexpr std::array<short, 8> cursesColour = {COLOR_BLACK,  COLOR_BLUE, COLOR_GREEN,
                                                COLOR_CYAN,   COLOR_RED,  COLOR_MAGENTA,
                                                COLOR_YELLOW, COLOR_WHITE};
 
-// Pair 0 is the terminal's default pair, white on black: the numbering puts that there.
-int pairNumber(int foreground, int background, int colours) {
-    return (background * colours + foreground) ^ 7;
+// A capability string filled in with up to two numbers.
+std::string formatted(const char* capability, int first, int second = 0) {
+    if (!present(capability))
+        return {};
+    const char* bytes = tparm(const_cast<char*>(capability), first, second, 0, 0, 0, 0, 0, 0, 0);
+    return bytes != nullptr ? std::string(bytes) : std::string();
+}
+
+std::string capabilityString(const char* name) {
+    const char* value = capability(name);
+    return present(value) ? std::string(value) : std::string();
+}
+
+// The cursor address: computed by hand where the terminal takes the ANSI form, as nearly all
+// do, and from its own capability otherwise.
+std::function<void(std::string&, int, int)> cursorAddressing() {
+    const char* cup = capability("cup");
+    if (formatted(cup, 4, 6) == "\033[5;7H" && formatted(cup, 11, 22) == "\033[12;23H") {
+        return [](std::string& out, int row, int column) {
+            char digits[12];
+            out += "\033[";
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, row + 1).ptr);
+            out += ';';
+            out.append(digits, std::to_chars(digits, digits + sizeof digits, column + 1).ptr);
+            out += 'H';
+        };
+    }
+    return [cup](std::string& out, int row, int column) { out += formatted(cup, row, column); };
+}
+
+// A PC colour (0-15) as the terminal's foreground or background colour: setaf and setab take
+// ANSI numbers, setf and setb the PC's own.
+std::string colourBytes(bool foreground, int colour) {
+    const char* ansi = capability(foreground ? "setaf" : "setab");
+    if (present(ansi))
+        return formatted(ansi, cursesColour[static_cast<std::size_t>(colour & 7)] + (colour & 8));
+    return formatted(capability(foreground ? "setf" : "setb"), colour);
+}
+
+// A PC text attribute from plain: with 16 colours as they are, with 8 a bright foreground in
+// bold, without colours a light background in reverse video and a bright foreground in bold.
+std::string attributeBytes(std::uint8_t attr, int colours) {
+    const int fg = attr & 0x0F;
+    const int bg = (attr >> 4) & 0x0F;
+    std::string bytes = capabilityString("sgr0");
+    if (colours == 16) {
+        bytes += colourBytes(true, fg) + colourBytes(false, bg);
+    } else if (colours == 8) {
+        bytes += colourBytes(true, fg & 7) + colourBytes(false, bg & 7);
+        if (fg & 8)
+            bytes += capabilityString("bold");
+    } else {
+        if ((bg & 7) != 0)
+            bytes += capabilityString("rev");
+        if (fg & 8)
+            bytes += capabilityString("bold");
+    }
+    return bytes;
+}
+
+TerminalCapabilities capabilitiesFor(int colours, bool lineDrawing) {
+    TerminalCapabilities c;
+    c.moveTo = cursorAddressing();
+    c.attributes = [colours](std::uint8_t attr) { return attributeBytes(attr, colours); };
+    c.hideCursor = capabilityString("civis");
+    c.showCursor = capabilityString("cnorm");
+    c.blockCursor = capabilityString("cvvis");
+    if (lineDrawing) {
+        c.lineDrawingOn = capabilityString("smacs");
+        c.lineDrawingOff = capabilityString("rmacs");
+    }
+    c.lastCellScrolls =
+        tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+    return c;
+}
+
+// A cell on a screen that shows ASCII: the terminal's line drawing where the glyph is a line,
+// else its ASCII stand-in.
+AsciiGlyph asciiGlyphOf(const TScreenCell& cell) {
+    AsciiGlyph glyph;
+    if (auto byte = Cp437::byteOf(cell.ch)) {
+        glyph.byte = Cp437::asciiStandIn(*byte);
+        if (char acs = Cp437::acsLetter(*byte); acs != 0) {
+            const chtype line = NCURSES_ACS(acs);
+            if (const auto text = static_cast<char>(line & A_CHARTEXT); text != 0) {
+                glyph.byte = text;
+                glyph.lineDrawing = (line & A_ALTCHARSET) != 0;
+            }
+        }
+    }
+    return glyph;
 }
 
 bool terminalSize(TPoint& size) {
@@ -177,8 +265,12 @@ CursesPlatform::CursesPlatform(bool asciiOnly) {
     if (terminalSize(size) && (size.x != COLS || size.y != LINES))
         resizeterm(size.y, size.x);
     buffer_.resize(TPoint{COLS, LINES});
+    // Curses clears the screen once; the cells go to the terminal by the writer, which costs
+    // a key a fraction of what curses' own update does.
+    writer_ = std::make_unique<TerminalWriter>(capabilitiesFor(colours_, !utf8_),
+                                               utf8_ ? nullptr : asciiGlyphOf);
+    writer_->resize(buffer_.size());
     curs_set(0);
-    cursorShape_ = 0;
     refresh();
     setMouse(true);
     armRescue();
@@ -223,15 +315,6 @@ void CursesPlatform::startColours() {
     else
         return;
     assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-    for (int bg = 0; bg < colours_; ++bg) {
-        for (int fg = 0; fg < colours_; ++fg) {
-            int pair = pairNumber(fg, bg, colours_);
-            if (pair == 0)
-                continue;
-            auto curses = [](int c) { return static_cast<short>(cursesColour[c & 7] + (c & 8)); };
-            init_pair(static_cast<short>(pair), curses(fg), curses(bg));
-        }
-    }
 }
 
 // Follows the terminal's size; true when it changed.
@@ -241,6 +324,7 @@ bool CursesPlatform::updateSize() {
         return false;
     resizeterm(size.y, size.x);
     buffer_.resize(TPoint{COLS, LINES});
+    writer_->resize(buffer_.size());
     repaintAll_ = true;
     return true;
 }
@@ -259,76 +343,21 @@ void CursesPlatform::setCursor(TPoint position, bool visible, bool block) {
     cursorBlock_ = block;
 }
 
-void CursesPlatform::drawCell(int x, int y, const TScreenCell& cell) {
-    int fg = cell.attr & 0x0F;
-    int bg = (cell.attr >> 4) & 0x0F;
-    attr_t attrs = A_NORMAL;
-    int pair = 0;
-    if (colours_ == 16) {
-        pair = pairNumber(fg, bg, 16);
-    } else if (colours_ == 8) {
-        pair = pairNumber(fg & 7, bg & 7, 8);
-        if (fg & 8)
-            attrs |= A_BOLD;
-    } else {
-        // Monochrome: a light background is reverse video, a bright foreground bold.
-        if ((bg & 7) != 0)
-            attrs |= A_REVERSE;
-        if (fg & 8)
-            attrs |= A_BOLD;
-    }
-    const short colourPair = static_cast<short>(pair);
-    const int span = cell.wide ? 2 : 1;
-    if (utf8_) {
-        char32_t ch = cell.ch;
-        // Curses moves on by the C library's width: where it differs from ours, the row
-        // would slip, so such a character shows as the replacement character.
-        if (ch >= 0x7F && wcwidth(static_cast<wchar_t>(ch)) != span)
-            ch = U'\uFFFD';
-        putWide(y, x, ch, attrs, colourPair);
-        if (ch == U'\uFFFD' && span == 2)
-            putWide(y, x + 1, U' ', attrs, colourPair);
-        return;
-    }
-    chtype ch = '?';
-    if (auto byte = Cp437::byteOf(cell.ch)) {
-        char acs = Cp437::acsLetter(*byte);
-        ch = acs != 0 ? NCURSES_ACS(acs)
-                      : static_cast<chtype>(static_cast<unsigned char>(Cp437::asciiStandIn(*byte)));
-    }
-    const chtype colour = attrs | static_cast<chtype>(COLOR_PAIR(pair));
-    mvaddch(y, x, ch | colour);
-    if (span == 2)
-        mvaddch(y, x + 1, static_cast<chtype>('?') | colour);
-}
-
-void CursesPlatform::placeCursor() {
-    TPoint size = buffer_.size();
-    bool inside = cursorPosition_.x >= 0 && cursorPosition_.x < size.x && cursorPosition_.y >= 0 &&
-                  cursorPosition_.y < size.y;
-    int shape = cursorVisible_ && inside ? (cursorBlock_ ? 2 : 1) : 0;
-    if (shape != cursorShape_) {
-        if (curs_set(shape) == ERR && shape == 2)
-            curs_set(1);
-        cursorShape_ = shape;
-    }
-    if (shape != 0)
-        move(cursorPosition_.y, cursorPosition_.x);
-}
-
 void CursesPlatform::flush() {
     if (suspended_)
         return;
     if (repaintAll_) {
-        // Curses must not trust what it thinks the terminal shows either.
         buffer_.invalidate();
-        clearok(curscr, TRUE);
+        writer_->forget();
         repaintAll_ = false;
     }
-    buffer_.sendChanges([this](int x, int y, const TScreenCell& cell) { drawCell(x, y, cell); });
-    placeCursor();
-    wnoutrefresh(stdscr);
-    doupdate();
+    buffer_.sendChanges(
+        [this](int x, int y, const TScreenCell& cell) { writer_->cell(x, y, cell); }, bridgedCells);
+    writer_->cursor(cursorPosition_, cursorVisible_, cursorBlock_);
+    const std::string_view bytes = writer_->bytes();
+    if (!bytes.empty())
+        writeAll(outputFd, bytes.data(), bytes.size());
+    writer_->clear();
 }
 
 void CursesPlatform::setMouse(bool on) {
@@ -430,7 +459,6 @@ void CursesPlatform::queueCommand(std::uint16_t command) {
 // is told to draw the screen afresh, perhaps at a new size.
 void CursesPlatform::takeScreenBack() {
     curs_set(1);
-    cursorShape_ = -1;
     updateSize();
     repaintAll_ = true;
     queueCommand(cmScreenChanged);
@@ -455,7 +483,8 @@ void CursesPlatform::suspend() {
     TerminalRescue::disarm();
     setMouse(false);
     // Curses clears in the screen's colours, which would carry over: the terminal does it.
-    const std::string blank = blankBytes();
+    // The writer may have hidden the cursor behind curses' back: it is shown again here.
+    const std::string blank = blankBytes() + capabilityString("cnorm");
     writeAll(outputFd, blank.data(), blank.size());
     def_prog_mode();
     curs_set(1);
@@ -467,8 +496,10 @@ void CursesPlatform::resume() {
     if (!suspended_)
         return;
     reset_prog_mode();
+    // Curses takes its screen again (the alternate screen, its modes) and clears it; the cells
+    // follow in full.
+    refresh();
     suspended_ = false;
-    cursorShape_ = -1;
     followSize();
     repaintAll_ = true;
     // The screen is taken back at once, so that a way out from here on finds it shown.

@@ -8,10 +8,13 @@
 #include <memory>
 
 struct screen; // curses' SCREEN, kept out of this header
+class TerminalWriter;
 
-// The real terminal, through ncursesw for output. Input is read as raw bytes from standard
-// input and decoded by KeyDecoder, so that every key and mouse report is understood the same
-// way whatever the terminfo entry says. Only one may exist at a time: it owns the terminal
+// The real terminal. ncursesw sets it up (its terminfo entry, modes, the alternate screen) and
+// gives it back; the changed cells go out by TerminalWriter, from the entry's own strings, in
+// one write a flush. Input is read as raw bytes from standard input and decoded by KeyDecoder,
+// so that every key and mouse report is understood the same way whatever the terminfo entry
+// says. Only one may exist at a time: it owns the terminal
 // and restores it on every way out (destruction, exit, an uncaught exception, a fatal signal).
 class CursesPlatform : public Platform {
 public:
@@ -45,8 +48,6 @@ private:
     bool updateSize();
     void followSize();
     void queueCommand(std::uint16_t command);
-    void drawCell(int x, int y, const TScreenCell& cell);
-    void placeCursor();
     void setMouse(bool on);
     void waitForInput(int timeoutMs);
     void takeScreenBack();
@@ -59,7 +60,6 @@ private:
     TPoint cursorPosition_;
     bool cursorVisible_ = false;
     bool cursorBlock_ = false;
-    int cursorShape_ = -1; // what curs_set last got
     int colours_ = 0;
     bool utf8_ = false;
     bool mouse_ = false;
@@ -68,6 +68,7 @@ private:
     int wakeRead_ = -1;
     int wakeWrite_ = -1;
     KeyDecoder decoder_;
+    std::unique_ptr<TerminalWriter> writer_;
     std::deque<TEvent> queued_;
 };
 

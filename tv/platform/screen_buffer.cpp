@@ -11,6 +11,7 @@ void ScreenBuffer::resize(TPoint size) {
     std::size_t cells = static_cast<std::size_t>(size_.x) * static_cast<std::size_t>(size_.y);
     wanted_.assign(cells, TScreenCell{});
     shown_.assign(cells, TScreenCell{});
+    written_.assign(static_cast<std::size_t>(size_.y), Span{});
     allChanged_ = true;
 }
 
@@ -21,6 +22,11 @@ void ScreenBuffer::write(int x, int y, const TScreenCell* cells, int count) {
     int to = static_cast<int>(std::min<long>(static_cast<long>(x) + count, size_.x));
     for (int col = from; col < to; ++col)
         wanted_[index(col, y)] = cells[col - x];
+    if (from < to) {
+        Span& span = written_[static_cast<std::size_t>(y)];
+        span.from = std::min(span.from, from);
+        span.to = std::max(span.to, to);
+    }
 }
 
 TScreenCell ScreenBuffer::at(int x, int y) const {

@@ -3,6 +3,8 @@
 #include "tv/platform/screen_cell.h"
 #include "tv/point.h"
 
+#include <algorithm>
+#include <limits>
 #include <vector>
 
 // The cells the views want on the screen next to the cells the terminal shows, so that a
@@ -24,23 +26,43 @@ public:
     // Calls send(x, y, cell) for every cell that differs from what the terminal shows, row by
     // row, and counts them as shown. Returns how many were sent. A whole wide character is
     // sent once, at its left cell, when either half changed; a half whose other half was drawn
-    // over is sent as a blank (tv/platform/screen_cell.h).
+    // over is sent as a blank (tv/platform/screen_cell.h). Unchanged cells between two changed
+    // ones of a row are sent too where there are at most `bridge` of them: writing a few cells
+    // costs a terminal less than moving its cursor past them.
+    // Only the columns written since the last call are looked at, and a cell beside them, whose
+    // other half a write may have cut.
     template <typename Send>
-    int sendChanges(Send&& send) {
+    int sendChanges(Send&& send, int bridge = 0) {
         int sent = 0;
         for (int y = 0; y < size_.y; ++y) {
+            Span& span = written_[static_cast<std::size_t>(y)];
+            int from = allChanged_ ? 0 : std::max(0, span.from - 1);
+            int to = allChanged_ ? size_.x : std::min(size_.x, span.to + 1);
+            span = Span{};
             const TScreenCell* row = &wanted_[index(0, y)];
             TScreenCell* shownRow = &shown_[index(0, y)];
-            for (int x = 0; x < size_.x; ++x) {
+            // Where the cells last sent in this row end, -1 before the first.
+            int sentTo = -1;
+            auto sendAt = [&](int x) {
+                const TScreenCell cell = shownCell(row, size_.x, x);
+                send(x, y, cell);
+                shownRow[x] = cell;
+                if (cell.wide) {
+                    shownRow[x + 1] = row[x + 1];
+                }
+                ++sent;
+                sentTo = x + (cell.wide ? 2 : 1);
+            };
+            for (int x = from; x < to; ++x) {
                 const TScreenCell cell = shownCell(row, size_.x, x);
                 const bool wide = cell.wide;
                 if (allChanged_ || cell != shownRow[x] || (wide && row[x + 1] != shownRow[x + 1])) {
-                    send(x, y, cell);
-                    shownRow[x] = cell;
-                    if (wide) {
-                        shownRow[x + 1] = row[x + 1];
+                    if (sentTo >= 0 && x - sentTo <= bridge) {
+                        for (int between = sentTo; between < x; between = sentTo) {
+                            sendAt(between);
+                        }
                     }
-                    ++sent;
+                    sendAt(x);
                 }
                 if (wide) {
                     ++x;
@@ -57,8 +79,15 @@ private:
                static_cast<std::size_t>(x);
     }
 
+    // Columns [from, to) of a row written since the last sendChanges; none when from >= to.
+    struct Span {
+        int from = std::numeric_limits<int>::max();
+        int to = 0;
+    };
+
     TPoint size_;
     std::vector<TScreenCell> wanted_;
     std::vector<TScreenCell> shown_;
+    std::vector<Span> written_;
     bool allChanged_ = true;
 };
