@@ -11,8 +11,14 @@ void TDrawBuffer::moveChar(int indent, char c, std::uint8_t attr, int count) {
     const char32_t glyph = Cp437::codePoint(static_cast<std::uint8_t>(c));
     const int from = std::max(indent, 0);
     const int to = std::min(indent + std::max(count, 0), maxViewWidth);
+    // A row of blanks is drawn for every row of every view: one loop for each case.
+    auto* cells = cells_.data();
+    if (c != 0 && attr != 0) {
+        std::fill(cells + from, cells + std::max(from, to), TScreenCell{glyph, attr, false});
+        return;
+    }
     for (int i = from; i < to; ++i) {
-        auto& cell = cells_[static_cast<std::size_t>(i)];
+        auto& cell = cells[i];
         if (c != 0) {
             cell.ch = glyph;
             cell.wide = false;

@@ -74,9 +74,10 @@ void TListViewer::drawItem(TDrawBuffer& b, int item, int column, int row, bool a
     if (item < range) {
         // The bar counts the cells scrolled off on the left. A cell takes at most four bytes.
         const int indent = hScrollBar != nullptr ? std::max(0, hScrollBar->value) : 0;
-        std::string text(static_cast<std::size_t>(width + indent) * 4 + 1, '\0');
-        getText(text.data(), item, text.size());
-        b.moveStr(left + 1, std::string_view(text.c_str()), color, width - 2, indent);
+        itemText_.resize(static_cast<std::size_t>(width + indent) * 4 + 1);
+        itemText_[0] = '\0';
+        getText(itemText_.data(), item, itemText_.size());
+        b.moveStr(left + 1, std::string_view(itemText_.c_str()), color, width - 2, indent);
     } else if (item == 0 && range == 0) {
         b.moveStr(left + 1, "<empty>", static_cast<std::uint8_t>(getColor(1)));
     }

@@ -3,6 +3,7 @@
 #include "tv/view.h"
 
 #include <cstddef>
+#include <string>
 #include <string_view>
 
 class TScrollBar;
@@ -52,4 +53,7 @@ private:
     bool handleKey(const TEvent& event);
     void trackMouse(TEvent& event);
     void drawItem(TDrawBuffer& b, int item, int column, int row, bool active);
+
+    // The buffer getText fills, kept from item to item and draw to draw.
+    std::string itemText_;
 };
