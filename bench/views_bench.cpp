@@ -11,6 +11,7 @@
 #include "app/my_app.h"
 #include "app/open_mailbox.h"
 #include "bench/process_memory.h"
+#include "bench/terminal_bytes.h"
 #include "mailbox/messages_collection.h"
 #include "mime/decoded_message.h"
 #include "mime/encoded_words.h"
@@ -169,6 +170,8 @@ public:
     explicit Session(const std::string& path) {
         auto platform = std::make_unique<MemoryPlatform>(80, 25);
         screen_ = platform.get();
+        // Once the keys are done, the run ends: no once-a-second wakes in the figures.
+        screen_->idleLimitMs = 0;
         app_ = std::make_unique<TMyApp>(std::move(platform));
         mailbox_ = std::make_shared<TMessagesCollection>(path, TMessagesCollection::memoryNeverLow,
                                                          &EncodedWords::decode);
@@ -495,6 +498,14 @@ int main() {
     std::printf("newest first/classic ratio: Down %.2f, End %.2f\n",
                 reordered.down.microseconds / huge.down.microseconds,
                 reordered.end.microseconds / huge.end.microseconds);
+    // The same two windows on a real terminal: F6 brings the overview to the front.
+    const double downBytes = terminalBytesPerKey(hugePath, TPoint{80, 25}, "xterm-256color",
+                                                 {"\x1b[17~"}, "\x1b[B", 100);
+    const double pageBytes =
+        terminalBytesPerKey(longPath, TPoint{80, 25}, "xterm-256color", {}, "\x1b[6~", 100);
+    std::printf("bytes sent to the terminal per key (80x25, xterm-256color): overview of "
+                "1,000,000 Down %.0f, message window PgDn %.0f\n",
+                downBytes, pageBytes);
     const DecodedFigures decoded = measureDecoded(mimePath);
     std::printf("MIME messages: 50 MiB of base64 attachments, 100,000 quoted-printable lines\n");
     reportShow("show the message with 50 MiB of attachments", decoded.showAttachments);
