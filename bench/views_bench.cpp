@@ -476,7 +476,7 @@ int main() {
         report("message window, 100,000 lines: Down", down);
         report("message window, 100,000 lines: PgDn", pageDown);
         report("message window, 100,000 lines: Ctrl-Right", next);
-        std::printf("%-44s %8.2f us CPU\n", "idle step (free memory, commands, flush)",
+        std::printf("%-44s %8.2f us CPU\n", "idle step (commands, flush)",
                     s.idleSeconds(2000) * 1e6);
     }
     std::printf("mailboxes: 2 messages of 100,000 lines, 100 messages, 1,000,000 messages\n");
