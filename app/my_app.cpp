@@ -4,6 +4,7 @@
 #include "app/help_text.h"
 #include "app/help_window.h"
 #include "app/mail_finder.h"
+#include "app/mailbox_watch.h"
 #include "app/message_commands.h"
 #include "app/my_status_line.h"
 #include "app/open_mailbox.h"
@@ -17,8 +18,8 @@
 #include "tv/message_box.h"
 #include "tv/sub_menu.h"
 #include "views/mail_commands.h"
-#include "views/outgoing_window.h"
 #include "views/messages_collection_user.h"
+#include "views/outgoing_window.h"
 
 namespace {
 
@@ -67,6 +68,18 @@ std::unique_ptr<TSubMenu> windowMenu() {
     return menu;
 }
 
+// Counts the time inside something, also when it is left by an exception.
+class Inside {
+public:
+    explicit Inside(int& count) : count_(count) { ++count_; }
+    ~Inside() { --count_; }
+    Inside(const Inside&) = delete;
+    Inside& operator=(const Inside&) = delete;
+
+private:
+    int& count_;
+};
+
 } // namespace
 
 TMyApp::TMyApp(std::unique_ptr<Platform> aPlatform)
@@ -98,15 +111,10 @@ void TMyApp::getEvent(TEvent& event) {
 }
 
 void TMyApp::showHelp() {
-    if (helpShown_ || deskTop == nullptr || menuBar == nullptr) {
+    if (helpShown_ > 0 || deskTop == nullptr || menuBar == nullptr) {
         return;
     }
-    // Also when the loop inside is left by an exception.
-    struct Shown {
-        bool& flag;
-        explicit Shown(bool& f) : flag(f) { flag = true; }
-        ~Shown() { flag = false; }
-    } shown(helpShown_);
+    const Inside shown(helpShown_);
     const std::string configuration =
         ConfigurationLocation::find(ProgramPath::split(executablePath())).file;
     auto help = std::make_unique<THelpWindow>(THelpWindow::boundsOn(deskTop->getExtent()),
@@ -115,10 +123,17 @@ void TMyApp::showHelp() {
 }
 
 void TMyApp::handleEvent(TEvent& event) {
+    // A loop that runs while an event is handled (a menu, a drag, a message box) is nested.
+    const bool nested = handling_ > 0;
+    const Inside handling(handling_);
     TApplication::handleEvent(event);
     if (ticks != 0 && expiredTimer(event) == ticks) {
         if (freeView != nullptr) {
             freeView->update();
+        }
+        // Not while a dialog or any other nested loop runs: windows may close or move on.
+        if (!nested && canMoveFocus()) {
+            followMailboxFiles(dynamic_cast<TMyStatusLine*>(statusLine));
         }
         return;
     }

@@ -11,11 +11,12 @@ class TStatusLine;
 
 // The program's application: the File, Messages and Window menus, the status line, the
 // free-memory figure, and the commands that belong to no window (About, Open mailbox, Send
-// mail, Outgoing mail) or to whichever mailbox window is in front (Find, Find next, Order). On every
-// idle call it enables the message commands that the window in front allows and lets the
+// mail, Outgoing mail) or to whichever mailbox window is in front (Find, Find next, Order). On
+// every idle call it enables the message commands that the window in front allows and lets the
 // Outgoing mail window follow the send directory. While a mailbox is open it wakes once a
-// second (the timer `ticks`), and then measures the free memory again; it does so also whenever
-// a window opens or closes.
+// second (the timer `ticks`), and then measures the free memory again (also whenever a window
+// opens or closes) and, unless a dialog or another loop inside an event's handling runs, looks
+// at the files of the open mailboxes, whose windows follow them.
 class TMyApp : public TApplication {
 public:
     explicit TMyApp(std::unique_ptr<Platform> aPlatform);
@@ -41,7 +42,9 @@ private:
     // again when the windows changed.
     void followWindows();
 
-    bool helpShown_ = false;
+    int helpShown_ = 0;
+    // Above 0 while an event is handled.
+    int handling_ = 0;
     std::unique_ptr<MailFinder> finder_;
     int windowCount_ = -1;
 };

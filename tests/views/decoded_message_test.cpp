@@ -262,7 +262,9 @@ TEST_F(DecodedMessageTest, AFailedWriteIsReportedAndWhatItWroteRemoved) {
 }
 
 TEST_F(DecodedMessageTest, APartTheShrunkMailboxNoLongerHoldsIsNotSavedHalf) {
-    // The mailbox loses its end after the message was shown: the attachment is cut.
+    // The mailbox loses its end after the message was shown: the attachment is cut. Before the
+    // program looks at the file again (no time passes but the script's).
+    o.m.screen->idleLimitMs = 0;
     const std::string whole = mailbox();
     ASSERT_EQ(::truncate(o.file.path().c_str(), static_cast<off_t>(whole.find("YWxp") + 8)), 0);
     // What is shown stays as it was decoded.

@@ -38,7 +38,8 @@ std::string threeSubjects() {
 
 class MailboxChangesTest : public ::testing::Test {
 protected:
-    MailboxChangesTest() : bytes(threeSubjects()), o(bytes) {}
+    // No time passes but the script's: the program does not look at the file meanwhile.
+    MailboxChangesTest() : bytes(threeSubjects()), o(bytes) { o.m.screen->idleLimitMs = 0; }
 
     std::string row(int r) const { return bodyRow(o.m, r); }
     // The number of the body line in the first row.

@@ -169,4 +169,44 @@ TEST(NewMailWindowsTest, TheOtherMailboxesStayAsTheyAre) {
     EXPECT_EQ(mailbox->messageCount(), 2);
 }
 
+// The program looks by itself, on its wake once a second; never while a dialog is up or
+// another loop runs inside the handling of an event (a window being moved with Ctrl-F5), and
+// at the first wake after it.
+TEST(NewMailWindowsTest, TheProgramLooksOnItsWakeButNotWhileADialogOrDragIsUp) {
+    TwoLetters o;
+    o.m.screen->idleLimitMs = 0; // time passes only where the test lets it
+    // A second passes and the program finds no input: its idle step, where the timers fire,
+    // runs in whichever loop waits then.
+    const auto second = [&o] {
+        o.m.screen->pushAction([&o] {
+            o.m.screen->advanceClock(1000);
+            TProgram::application->idle();
+        });
+    };
+    append(o, letter("a", {"a body"}));
+    second();
+    o.m.keys({'x'});
+    EXPECT_EQ(o.mailbox->messageCount(), 3) << "the wake looked";
+    EXPECT_EQ(o.message()->body->current, 2);
+
+    for (std::uint16_t opens : {kbF3, kbShiftF1, kbCtrlF5}) {
+        SCOPED_TRACE(opens);
+        const std::int32_t before = o.mailbox->messageCount();
+        append(o, letter("c" + std::to_string(before), {"c body"}));
+        o.m.screen->pushKey(opens);
+        second();
+        o.m.screen->pushKey('x');
+        second();
+        o.m.screen->pushKey('x');
+        std::int32_t countInside = -1;
+        o.m.screen->pushAction([&] { countInside = o.mailbox->messageCount(); });
+        o.m.screen->pushKey(opens == kbCtrlF5 ? kbEnter : kbEsc);
+        o.m.run();
+        EXPECT_EQ(countInside, before) << "no look while it was up";
+        second();
+        o.m.keys({'x'});
+        EXPECT_EQ(o.mailbox->messageCount(), before + 1) << "the first wake after it looked";
+    }
+}
+
 } // namespace
