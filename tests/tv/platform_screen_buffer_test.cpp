@@ -161,8 +161,8 @@ TEST(ScreenBuffer, AShortGapBetweenChangesIsSentAlongButNotALongerOne) {
     for (int bridge : {0, 1, 2, 3}) {
         SCOPED_TRACE(bridge);
         ScreenBuffer buffer(TPoint{12, 2});
-        std::vector<TScreenCell> row = {{U'a', 0x07}, wide(U'日'), half, {U'b', 0x07},
-                                        {U'c', 0x07}, {U'd', 0x07}};
+        std::vector<TScreenCell> row = {{U'a', 0x07}, wide(U'日'),  half,
+                                        {U'b', 0x07}, {U'c', 0x07}, {U'd', 0x07}};
         buffer.write(0, 0, row.data(), 6);
         sentColumns(buffer, 0);
         // Changes at 0, 4 and 8: 日 (two columns) and b lie between the first two, three
@@ -194,6 +194,80 @@ TEST(ScreenBuffer, AWideCharacterInTheLastColumnIsABlank) {
     std::vector<Sent> expected = {{0, 0, {U'a', 0x07}}, {1, 0, {U'b', 0x07}}};
     EXPECT_EQ(changes(buffer), expected); // the blank that it shows was already there
     EXPECT_EQ(buffer.at(2, 0), wide(U'日'));
+}
+
+} // namespace
+
+namespace {
+
+// A screen of rows of one letter each ("abcde..."), sent.
+ScreenBuffer lettered(int columns, const std::string& rows) {
+    ScreenBuffer buffer(TPoint{columns, static_cast<int>(rows.size())});
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        std::vector<TScreenCell> row(static_cast<std::size_t>(columns),
+                                     TScreenCell{static_cast<char32_t>(rows[y]), 0x07});
+        buffer.write(0, y, row.data(), columns);
+    }
+    buffer.sendChanges([](int, int, const TScreenCell&) {});
+    return buffer;
+}
+
+void writeRows(ScreenBuffer& buffer, int columns, const std::string& rows) {
+    for (int y = 0; y < static_cast<int>(rows.size()); ++y) {
+        std::vector<TScreenCell> row(static_cast<std::size_t>(columns),
+                                     TScreenCell{static_cast<char32_t>(rows[y]), 0x07});
+        buffer.write(0, y, row.data(), columns);
+    }
+}
+
+std::vector<int> sentRows(ScreenBuffer& buffer) {
+    std::vector<int> rows;
+    buffer.sendChanges([&](int x, int y, const TScreenCell&) {
+        if (x == 0) {
+            rows.push_back(y);
+        }
+    });
+    return rows;
+}
+
+TEST(ScreenBufferShifts, ALineScrolledUpIsOneShiftAndTheFreedRowIsSentAgain) {
+    ScreenBuffer buffer = lettered(4, "Mabcdefs");
+    // Rows 1 to 6 of a list scroll by one: b..f move up, g comes in at the bottom.
+    writeRows(buffer, 4, "Mbcdefgs");
+    const auto shifts = buffer.takeRowShifts(3);
+    ASSERT_EQ(shifts.size(), 1u);
+    EXPECT_EQ(shifts[0].top, 1);
+    EXPECT_EQ(shifts[0].bottom, 6);
+    EXPECT_TRUE(shifts[0].up);
+    EXPECT_EQ(sentRows(buffer), std::vector<int>{6});
+}
+
+TEST(ScreenBufferShifts, ALineScrolledDownIsOneShiftToo) {
+    ScreenBuffer buffer = lettered(3, "Mbcdefgs");
+    writeRows(buffer, 3, "Mabcdefs");
+    const auto shifts = buffer.takeRowShifts(3);
+    ASSERT_EQ(shifts.size(), 1u);
+    EXPECT_EQ(shifts[0].top, 1);
+    EXPECT_EQ(shifts[0].bottom, 6);
+    EXPECT_FALSE(shifts[0].up);
+    EXPECT_EQ(sentRows(buffer), std::vector<int>{1});
+}
+
+TEST(ScreenBufferShifts, ShortRunsAndRowsThatDidNotChangeAreNoShift) {
+    // Two rows moved: fewer than asked for.
+    ScreenBuffer twoRows = lettered(2, "abcdef");
+    writeRows(twoRows, 2, "abdxef");
+    EXPECT_TRUE(twoRows.takeRowShifts(3).empty());
+    EXPECT_EQ(sentRows(twoRows), (std::vector<int>{2, 3}));
+    // Equal rows that stay where they are look shifted, but nothing changed.
+    ScreenBuffer blank = lettered(2, "aaaaaa");
+    writeRows(blank, 2, "aaaaaa");
+    EXPECT_TRUE(blank.takeRowShifts(3).empty());
+    // After a full repaint is asked for, nothing is taken as shown.
+    ScreenBuffer repainted = lettered(2, "abcdef");
+    writeRows(repainted, 2, "bcdeff");
+    repainted.invalidate();
+    EXPECT_TRUE(repainted.takeRowShifts(3).empty());
 }
 
 } // namespace

@@ -161,3 +161,34 @@ TEST_F(TerminalWriterTest, AsciiScreensSwitchLineDrawingOnlyWhereItChanges) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(TerminalWriterTest, RowsMoveByTheScrollingRegion) {
+    TerminalCapabilities c = fakeCapabilities();
+    c.scrollRegion = [](std::string& out, int top, int bottom) {
+        out += "{region " + std::to_string(top) + "-" + std::to_string(bottom) + "}";
+    };
+    c.scrollUp = "{up}";
+    c.scrollDown = "{down}";
+    TerminalWriter writer(c);
+    writer.resize(TPoint{10, 8});
+    ASSERT_TRUE(writer.canScroll());
+    writer.moveRows(1, 6, true);
+    // The cursor's place is not known afterwards: the next cell moves.
+    writer.cell(0, 6, at(U'g'));
+    EXPECT_EQ(written(writer), "{region 1-6}<6,0>{up}{region 0-7}<6,0>[1E]g");
+    writer.moveRows(2, 5, false);
+    EXPECT_EQ(written(writer), "{region 2-5}<2,0>{down}{region 0-7}");
+    // Outside the screen, nothing.
+    writer.moveRows(3, 8, true);
+    EXPECT_EQ(written(writer), "");
+    // Without a region, the terminal is asked for nothing.
+    TerminalWriter plain(fakeCapabilities());
+    plain.resize(TPoint{10, 8});
+    EXPECT_FALSE(plain.canScroll());
+    plain.moveRows(1, 6, true);
+    EXPECT_EQ(written(plain), "");
+}
+
+} // namespace

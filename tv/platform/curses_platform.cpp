@@ -38,6 +38,8 @@ constexpr int outputFd = STDOUT_FILENO;
 
 // Unchanged cells between two changed ones that are written along: fewer bytes than a move.
 constexpr int bridgedCells = 4;
+// A list that scrolled by a line moves its rows on the terminal when it has this many.
+constexpr int shiftedRowsFrom = 4;
 
 constexpr char mouseOn[] = "\033[?1000h\033[?1002h\033[?1006h";
 constexpr char mouseOff[] = "\033[?1006l\033[?1002l\033[?1000l";
@@ -174,6 +176,13 @@ TerminalCapabilities capabilitiesFor(int colours, bool lineDrawing) {
     }
     c.lastCellScrolls =
         tigetflag(const_cast<char*>("am")) > 0 && tigetflag(const_cast<char*>("xenl")) <= 0;
+    if (const char* csr = capability("csr"); present(csr)) {
+        c.scrollRegion = [csr](std::string& out, int top, int bottom) {
+            out += formatted(csr, top, bottom);
+        };
+    }
+    c.scrollUp = capabilityString("ind");
+    c.scrollDown = capabilityString("ri");
     return c;
 }
 
@@ -350,6 +359,11 @@ void CursesPlatform::flush() {
         buffer_.invalidate();
         writer_->forget();
         repaintAll_ = false;
+    }
+    if (writer_->canScroll()) {
+        for (const ScreenBuffer::RowShift& shift : buffer_.takeRowShifts(shiftedRowsFrom)) {
+            writer_->moveRows(shift.top, shift.bottom, shift.up);
+        }
     }
     buffer_.sendChanges(
         [this](int x, int y, const TScreenCell& cell) { writer_->cell(x, y, cell); }, bridgedCells);

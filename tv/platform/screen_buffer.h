@@ -23,6 +23,20 @@ public:
     // The terminal no longer shows what it did: the next changes are all cells.
     void invalidate() { allChanged_ = true; }
 
+    // A block of whole rows that the terminal can move by one row instead of having them
+    // written again: rows top to bottom move up (top's row goes, bottom comes free) or down.
+    struct RowShift {
+        int top;
+        int bottom;
+        bool up;
+    };
+    // The blocks of at least minimumRows rows, at least half of them changed, whose wanted
+    // cells are what the terminal shows one row further down (or up): a list scrolled by a
+    // line. They are taken as moved: afterwards the buffer holds what the terminal shows once
+    // the rows moved, the freed row to be sent again whole. Only rows written since the last
+    // sendChanges are looked at.
+    std::vector<RowShift> takeRowShifts(int minimumRows);
+
     // Calls send(x, y, cell) for every cell that differs from what the terminal shows, row by
     // row, and counts them as shown. Returns how many were sent. A whole wide character is
     // sent once, at its left cell, when either half changed; a half whose other half was drawn
@@ -74,6 +88,17 @@ public:
     }
 
 private:
+    bool written(int y) const {
+        const Span& span = written_[static_cast<std::size_t>(y)];
+        return span.from < span.to;
+    }
+    // Whether wanted row y holds what the terminal shows in row from.
+    bool wantedIsShown(int y, int from) const;
+    // The run of rows from y on whose wanted cells the terminal shows one row further in the
+    // direction `step`; its length, and how many of them changed.
+    int shiftedRun(int y, int step, int& changed) const;
+    void moveShownRows(const RowShift& shift);
+
     std::size_t index(int x, int y) const {
         return static_cast<std::size_t>(y) * static_cast<std::size_t>(size_.x) +
                static_cast<std::size_t>(x);
@@ -84,6 +109,9 @@ private:
         int from = std::numeric_limits<int>::max();
         int to = 0;
     };
+
+    // What a freed row holds until it is sent: no character has this value.
+    static constexpr char32_t unknownCell = 0x110001;
 
     TPoint size_;
     std::vector<TScreenCell> wanted_;

@@ -72,6 +72,23 @@ void TerminalWriter::cursor(TPoint position, bool visible, bool block) {
     setShape(block ? CursorShape::block : CursorShape::normal);
 }
 
+bool TerminalWriter::canScroll() const {
+    return capabilities_.scrollRegion && !capabilities_.scrollUp.empty() &&
+           !capabilities_.scrollDown.empty();
+}
+
+void TerminalWriter::moveRows(int top, int bottom, bool up) {
+    if (!canScroll() || top < 0 || bottom >= size_.y || top >= bottom) {
+        return;
+    }
+    capabilities_.scrollRegion(out_, top, bottom);
+    moveTo(0, up ? bottom : top);
+    out_ += up ? capabilities_.scrollUp : capabilities_.scrollDown;
+    capabilities_.scrollRegion(out_, 0, size_.y - 1);
+    // Setting the region moves the cursor on most terminals.
+    at_.reset();
+}
+
 std::string_view TerminalWriter::bytes() const {
     return out_;
 }

@@ -26,6 +26,12 @@ struct TerminalCapabilities {
     std::string lineDrawingOff;
     // A character written into the last column of the last row would scroll the screen.
     bool lastCellScrolls = false;
+    // Appends the bytes that make rows top to bottom the scrolling region; empty when the
+    // terminal has none, and then nothing is scrolled.
+    std::function<void(std::string& out, int top, int bottom)> scrollRegion;
+    // At the region's bottom, moves its rows up one; at its top, down one.
+    std::string scrollUp;
+    std::string scrollDown;
 };
 
 // What one cell sends in a screen that shows ASCII only: a printable ASCII byte, or one of the
@@ -53,6 +59,11 @@ public:
     void cell(int x, int y, const TScreenCell& cell);
     // Adds the cursor's place and shape; a hidden cursor is only hidden.
     void cursor(TPoint position, bool visible, bool block);
+    // Whether the terminal can move rows by scrolling a part of the screen.
+    bool canScroll() const;
+    // Adds what moves rows top to bottom up one row (or down): the row that comes free is
+    // blank or anything, and is written again.
+    void moveRows(int top, int bottom, bool up);
     // The bytes added since the last clear(); the buffer keeps its room from flush to flush.
     std::string_view bytes() const;
     void clear();
