@@ -23,7 +23,8 @@ export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 
 run_target() {
     local target=$1 seconds=$2 seeds options
-    mapfile -t seeds <"build-fuzz/fuzz/$target.seeds"
+    # A target without seeds has an empty list; an empty argument would stop libFuzzer.
+    mapfile -t seeds < <(grep . "build-fuzz/fuzz/$target.seeds" || true)
     # The mailbox targets take inputs of up to 1 MiB.
     mapfile -t options < <(grep . "build-fuzz/fuzz/$target.options" || true)
     mkdir -p "build-fuzz/corpus/$target"
@@ -47,7 +48,10 @@ for target in "${targets[@]}"; do
     ft=$(sed -nE 's/.* ft: ([0-9]+).*/\1/p' <<<"$stats")
     corpus=$(find "build-fuzz/corpus/$target" -type f | wc -l)
     result=ok
-    if grep -qE 'ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error|property broken' "$log"; then
+    if [ -z "$stats" ]; then
+        result="FAILED: it did not run, see $log"
+        failed=1
+    elif grep -qE 'ERROR: (libFuzzer|AddressSanitizer|LeakSanitizer)|runtime error|property broken' "$log"; then
         result="FAILED: see $log"
         failed=1
     fi
