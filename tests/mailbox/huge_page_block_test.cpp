@@ -8,6 +8,9 @@
 #include <cstdint>
 #include <cstring>
 #include <fstream>
+#ifdef __GLIBC__
+#include <malloc.h>
+#endif
 #include <new>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -71,20 +74,32 @@ rlim_t addressSpaceInUse() {
     return static_cast<rlim_t>(pages) * static_cast<rlim_t>(::sysconf(_SC_PAGESIZE));
 }
 
+// Bytes the heap holds free, which a block that cannot be mapped may still come from: after
+// other tests in the same process, tens of megabytes.
+std::size_t freeHeapBytes() {
+#ifdef __GLIBC__
+    return ::mallinfo2().fordblks;
+#else
+    return 0;
+#endif
+}
+
 TEST(HugePageBlockTest, NoRoomForTheBlockThrowsBadAlloc) {
 #ifdef WQ_SANITIZED
     GTEST_SKIP() << "the sanitizers need more address space than the limit leaves";
 #endif
     int result = runInChild(
         [] {
-            // Room for a little more than one huge page: a block of three cannot be had.
+            // Room for a little more than one huge page: a block of three, and more than the
+            // heap has free, cannot be had.
+            const std::size_t tooLarge = (freeHeapBytes() / huge + 3) * huge;
             const rlim_t limit = addressSpaceInUse() + 3 * huge / 2;
             const rlimit space{limit, limit};
             if (::setrlimit(RLIMIT_AS, &space) != 0) {
                 return 2;
             }
             try {
-                HugePageBlock block(3 * huge);
+                HugePageBlock block(tooLarge);
                 return 3;
             } catch (const std::bad_alloc&) {
             }
