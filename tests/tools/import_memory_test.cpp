@@ -129,7 +129,8 @@ TEST(ImportMemoryTest, MessagesLargerThanTheWindowInEachQuoting) {
         EXPECT_EQ(importUnderLimit(arguments), 0);
 
         // Each line in pieces of 510 characters and the rest.
-        TMessagesCollection collection(output, [] { return false; }, nullptr);
+        TMessagesCollection collection(
+            output, [] { return false; }, nullptr);
         ASSERT_EQ(collection.messageCount(), 1);
         MessageInfo& info = collection.messageAt(0);
         ASSERT_EQ(info.bodyLineCount(), 2 * lines);

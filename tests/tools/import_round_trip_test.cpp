@@ -183,7 +183,8 @@ void expectRoundTrip(Format format, const Fixture& fixture, std::size_t window) 
         ASSERT_EQ(dir.read("out.ELM"), dir.read("whole.ELM"));
     }
 
-    TMessagesCollection collection(dir.file("out.ELM"), [] { return false; }, nullptr);
+    TMessagesCollection collection(
+        dir.file("out.ELM"), [] { return false; }, nullptr);
     ASSERT_EQ(collection.messageCount(), static_cast<std::int32_t>(fixture.expected.size()));
     std::set<std::string> seen;
     for (std::int32_t i = 0; i < collection.messageCount(); ++i) {
