@@ -43,18 +43,8 @@ void find(MailApp& m, const std::string& text, const std::vector<std::uint16_t>&
     m.screen->pushKey(kbEnter);
 }
 
-template <typename Window>
-Window* windowOf(const MailApp& m) {
-    for (TView* v : m.windows()) {
-        if (auto* w = dynamic_cast<Window*>(v)) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
 std::int32_t shownMessage(const MailApp& m) {
-    return windowOf<TMsgWindow>(m)->body->current;
+    return m.window<TMsgWindow>()->body->current;
 }
 
 class FindTest : public ::testing::Test {
@@ -71,7 +61,7 @@ TEST_F(FindTest, FindsInTheSubjectFromTheMessageAfterTheCurrentOne) {
     m.run();
     EXPECT_EQ(shownMessage(m), 1);
     // Every window of the mailbox follows: the overview's focus and the strip.
-    EXPECT_EQ(windowOf<TMsgSelectorWindow>(m)->selector->focused, 1);
+    EXPECT_EQ(m.window<TMsgSelectorWindow>()->selector->focused, 1);
     EXPECT_EQ(m.screen->rowText(9, 1, 12), "Message: 2/3");
     // Find next goes on, round the end to the first message.
     m.keys({kbCtrlL});
@@ -203,14 +193,14 @@ TEST_F(FindTest, FromTheOverviewAndTheHeaderWindow) {
     ASSERT_NE(dynamic_cast<TMsgSelectorWindow*>(m.front()), nullptr);
     find(m, "line 12 of 03", {kbAltB});
     m.run();
-    EXPECT_EQ(windowOf<TMsgSelectorWindow>(m)->selector->focused, 2);
+    EXPECT_EQ(m.window<TMsgSelectorWindow>()->selector->focused, 2);
     // The message window behind follows, scrolled to the line.
     EXPECT_EQ(m.screen->rowText(bodyTop, 1, 13), "line 12 of 03");
     m.keys({kbAltH});
     ASSERT_NE(dynamic_cast<THeadWindow*>(m.front()), nullptr);
     find(m, "subject 01");
     m.run();
-    EXPECT_EQ(windowOf<THeadWindow>(m)->headView->current, 0);
+    EXPECT_EQ(m.window<THeadWindow>()->headView->current, 0);
     EXPECT_EQ(shownMessage(m), 0);
 }
 
@@ -255,7 +245,7 @@ TEST(FindOther, AMatchInAMimeMessageShowsTheDecodedTextAlsoFromTheRawView) {
     EXPECT_EQ(m.screen->attrAt(25, bodyTop), markedColor);
     EXPECT_EQ(m.screen->attrAt(15, bodyTop), textColor);
     EXPECT_EQ(m.screen->attrAt(26, bodyTop), textColor);
-    EXPECT_FALSE(windowOf<TMsgWindow>(m)->body->raw());
+    EXPECT_FALSE(m.window<TMsgWindow>()->body->raw());
 }
 
 // A mailbox whose one match lies past what is searched at once: the workers look for it
@@ -305,7 +295,7 @@ TEST_F(LongFindTest, KeysTypedDuringTheSearchAreHandledAfterIt) {
     m.screen->pushKey(kbDown);
     m.run();
     // Found first, then moved on twice.
-    EXPECT_EQ(windowOf<TMsgSelectorWindow>(m)->selector->focused, 302);
+    EXPECT_EQ(m.window<TMsgSelectorWindow>()->selector->focused, 302);
     EXPECT_EQ(shownMessage(m), 302);
 }
 

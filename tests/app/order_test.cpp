@@ -43,16 +43,6 @@ std::string threeLetters() {
            letter("ann", "newest", "Wed, 3 Jan 2024 10:00:00 +0000");
 }
 
-template <typename Window>
-Window* windowOf(const MailApp& m) {
-    for (TView* v : m.windows()) {
-        if (auto* w = dynamic_cast<Window*>(v)) {
-            return w;
-        }
-    }
-    return nullptr;
-}
-
 // The subjects of the overview's three lines (screen rows 2 to 4, from column 35).
 std::vector<std::string> overviewSubjects(const MailApp& m) {
     std::vector<std::string> out;
@@ -66,7 +56,7 @@ std::vector<std::string> overviewSubjects(const MailApp& m) {
 
 // The subjects of the overview's list as it draws its lines, wherever it is.
 std::vector<std::string> listSubjects(const MailApp& m) {
-    TMsgSelector* list = windowOf<TMsgSelectorWindow>(m)->selector;
+    TMsgSelector* list = m.window<TMsgSelectorWindow>()->selector;
     std::vector<std::string> out;
     for (int i = 0; i < list->range; ++i) {
         char text[256];
@@ -120,18 +110,18 @@ TEST_F(OrderTest, AllWindowsFollowTheNewOrderAndKeepTheirMessage) {
     m.run();
     // The overview, under the header window, in the new order.
     EXPECT_EQ(listSubjects(m), (std::vector<std::string>{"oldest", "middle", "newest"}));
-    EXPECT_EQ(windowOf<TMsgSelectorWindow>(m)->selector->focused, 1);
-    EXPECT_EQ(windowOf<TMsgWindow>(m)->body->current, 1);
-    EXPECT_EQ(windowOf<THeadWindow>(m)->headView->current, 1);
+    EXPECT_EQ(m.window<TMsgSelectorWindow>()->selector->focused, 1);
+    EXPECT_EQ(m.window<TMsgWindow>()->body->current, 1);
+    EXPECT_EQ(m.window<THeadWindow>()->headView->current, 1);
     EXPECT_EQ(m.screen->rowText(9, 1, 12), "Message: 2/3");
     EXPECT_EQ(m.screen->rowText(13, 1, 12), "Subj: middle");
     // As in the file: bob, cy, ann; the message stays bob's, now the first.
     order(m, 'f');
     m.run();
     EXPECT_EQ(listSubjects(m), (std::vector<std::string>{"middle", "oldest", "newest"}));
-    EXPECT_EQ(windowOf<TMsgWindow>(m)->body->current, 0);
-    EXPECT_EQ(windowOf<TMsgSelectorWindow>(m)->selector->focused, 0);
-    EXPECT_EQ(windowOf<THeadWindow>(m)->headView->current, 0);
+    EXPECT_EQ(m.window<TMsgWindow>()->body->current, 0);
+    EXPECT_EQ(m.window<TMsgSelectorWindow>()->selector->focused, 0);
+    EXPECT_EQ(m.window<THeadWindow>()->headView->current, 0);
     EXPECT_EQ(m.screen->rowText(9, 1, 12), "Message: 1/3");
     EXPECT_EQ(m.screen->rowText(14, 1, 18), "the body of middle");
     // Moving on goes by the new order.
@@ -197,7 +187,7 @@ TEST_F(OrderTest, NewMailAfterAnOrderWasChosenJoinsAtItsPlace) {
         subjects.push_back(text.substr(0, text.find(' ')));
     }
     EXPECT_EQ(subjects, (std::vector<std::string>{"latest", "newest", "middle", "oldest"}));
-    EXPECT_EQ(windowOf<TMsgWindow>(m)->body->current, 1);
+    EXPECT_EQ(m.window<TMsgWindow>()->body->current, 1);
     EXPECT_EQ(m.screen->rowText(13, 1, 12), "Subj: newest");
     EXPECT_EQ(m.screen->rowText(9, 1, 12), "Message: 2/4");
 }

@@ -106,6 +106,16 @@ public:
         }
         return out;
     }
+    // The frontmost window of that kind, or none.
+    template <typename Window>
+    Window* window() const {
+        for (TView* v : windows()) {
+            if (auto* w = dynamic_cast<Window*>(v)) {
+                return w;
+            }
+        }
+        return nullptr;
+    }
 
     std::unique_ptr<RecordingApp> app;
     MemoryPlatform* screen = nullptr;
