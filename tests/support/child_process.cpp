@@ -3,6 +3,7 @@
 #include "tests/support/temp_dir.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <fcntl.h>
 #include <grp.h>
 #include <signal.h>
@@ -33,6 +34,13 @@ int waitFor(pid_t child) {
     }
 }
 
+// Output the runner has not written yet would otherwise stand in the child's buffers too, and
+// reach whatever the child's output goes to.
+pid_t forkWithNothingPending() {
+    std::fflush(nullptr);
+    return ::fork();
+}
+
 bool dropPrivileges() {
     if (::geteuid() != 0)
         return true;
@@ -42,7 +50,7 @@ bool dropPrivileges() {
 } // namespace
 
 int runUnprivileged(const std::function<int()>& check) {
-    const pid_t child = ::fork();
+    const pid_t child = forkWithNothingPending();
     if (child < 0)
         return -1;
     if (child == 0) {
@@ -55,7 +63,7 @@ int runUnprivileged(const std::function<int()>& check) {
 }
 
 int runInChild(const std::function<int()>& check, unsigned timeoutSeconds) {
-    const pid_t child = ::fork();
+    const pid_t child = forkWithNothingPending();
     if (child < 0)
         return -1;
     if (child == 0) {
@@ -77,7 +85,7 @@ ProgramResult runProgram(const std::vector<std::string>& arguments, const std::s
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
 
-    const pid_t child = ::fork();
+    const pid_t child = forkWithNothingPending();
     if (child < 0)
         return {};
     if (child == 0) {
