@@ -2,6 +2,7 @@
 
 #include "compose/distribution_script.h"
 #include "compose/send_directory.h"
+#include "compose/whole_file_reader.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -34,24 +35,17 @@ std::optional<ScriptEntries> ScriptEntries::fromDescriptor(int fd) {
         return std::nullopt;
     ScriptEntries entries;
     std::string pending;
-    char buffer[65536];
-    for (off_t offset = 0;;) {
-        const ssize_t n = ::pread(fd, buffer, sizeof buffer, offset);
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            return std::nullopt;
-        if (n == 0)
-            break;
-        offset += n;
-        pending.append(buffer, static_cast<std::size_t>(n));
+    const bool read = readWholeFile(fd, [&entries, &pending](std::string_view piece) {
+        pending.append(piece);
         // Whole lines now; the piece after the last line end waits for the next read.
         const std::size_t lastEnd = pending.rfind('\n');
         if (lastEnd == std::string::npos)
-            continue;
+            return;
         entries.addLines(std::string_view(pending.data(), lastEnd));
         pending.erase(0, lastEnd + 1);
-    }
+    });
+    if (!read)
+        return std::nullopt;
     entries.addLines(pending);
     return entries;
 }
