@@ -41,6 +41,9 @@ public:
         }
     }
 
+    // The same for a line known to begin with neither a blank, a tab nor a c.
+    void takeOtherLine() { open_ = false; }
+
 private:
     bool open_ = false;
 };

@@ -122,6 +122,27 @@ std::string_view MailboxScanner::readHeaderLine() {
     return trimmedRight(piece.substr(0, firstNulInGroups(piece.data(), piece.size())));
 }
 
+// A header line that begins with a byte above the blank other than a c is neither empty
+// (trimming and the first NUL leave that byte) nor a continuation nor the length field: when
+// the others recognise the fields, the pass needs no more of it than where it ends.
+bool MailboxScanner::skipPlainHeaderLine() {
+    if (buffer_.available() < pieceLimit) {
+        // The plain way refills the buffer; the search below must not pass its end.
+        return false;
+    }
+    const char* start = buffer_.begin();
+    const auto first = static_cast<unsigned char>(*start);
+    if (first <= ' ' || (first | 0x20) == 'c') {
+        return false;
+    }
+    const char* lineFeed = nextLineFeed(start, start + pieceLimit);
+    if (lineFeed == nullptr) {
+        return false; // a line of more than a piece
+    }
+    buffer_.consume(lineFeed + 1);
+    return true;
+}
+
 void MailboxScanner::scanMessage(MessageList& messages) {
     MessageInfo info;
     std::optional<std::int64_t> length = scanHeader(info);
@@ -147,6 +168,15 @@ std::optional<std::int64_t> MailboxScanner::scanHeader(MessageInfo& info) {
     while (!failed_ && !lowMemoryTest_()) {
         if (!seen) {
             start = buffer_.position();
+        }
+        if (!recognizeHeaders_ && skipPlainHeaderLine()) {
+            seen = true;
+            ++lines;
+            lengthField_.takeOtherLine();
+            if (lines == countLimit) {
+                break;
+            }
+            continue;
         }
         std::string_view line = readHeaderLine();
         if (line.empty()) {

@@ -79,6 +79,9 @@ private:
     // reader gives it; valid until the next call. Sets failed_ when the file has ended.
     std::string_view readPiece();
     std::string_view readHeaderLine();
+    // Takes the next header line without looking at its text when it cannot be empty, a
+    // continuation or the length field; false (nothing taken) when it may be one.
+    bool skipPlainHeaderLine();
     // Reads on when fewer than a piece of bytes are left, and tells the progress.
     void refill();
     const char* nextLineFeed(const char* from, const char* limit);

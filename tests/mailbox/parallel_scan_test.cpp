@@ -83,6 +83,31 @@ TEST(ParallelScanTest, OddFilesGiveTheSameCollection) {
     expectSameWithHelpers(header + "Subject: s\nContent-Length: 2\n\nab\n" + fixture("crlf.ELM"));
 }
 
+// The pass takes most header lines by their first byte alone when others recognise the
+// fields: every first byte, lines around the piece limit and a length field left open before
+// such a line must give what the scan alone gives.
+TEST(ParallelScanTest, HeaderLinesOfEveryFirstByteGiveTheSameCollection) {
+    std::string bytes;
+    for (int b = 0; b < 256; ++b) {
+        const char first = static_cast<char>(b);
+        bytes += "From: someone\n";
+        bytes += std::string(1, first) + "-Field: value\n";
+        bytes += std::string(1, first) + "\n";
+        bytes += "Content-Length: 4\n\nbody\n";
+    }
+    // An open length field closed by a plain line: its continuation sets no length.
+    bytes += "From: a\nContent-Length:\nX-Other: y\n 7\n\n1234567\n";
+    bytes += "From: b\nContent-Length:\n 7\n\n1234567\n";
+    bytes += "From: c\nContent-Length: 3\nX-After: z\n 9\n\nabc\n";
+    for (std::size_t length : {508u, 509u, 510u, 511u, 1200u}) {
+        bytes += "From: d\nX-" + std::string(length - 2, 'a') + "\nContent-Length: 1\n\nz\n";
+        bytes += "From: e\nX-" + std::string(length - 2, 'c') + "\n\nContent-Length: 1\n\nz\n";
+    }
+    // Lines whose first byte is plain but that hold a NUL or trailing blanks.
+    bytes += std::string("From: f\nX") + '\0' + "tail\nY   \t\r\nContent-Length: 2\n\nok\n";
+    expectSameWithHelpers(bytes + bytes);
+}
+
 int probeCalls = 0;
 int probeTrueFrom = 0;
 bool countingProbe() {
