@@ -17,10 +17,16 @@ bool endsAddressOnTheRight(char c) {
 } // namespace
 
 std::optional<std::string> resolveAddress(const char* text) {
+    if (std::optional<std::string_view> address = resolvedAddressIn(text))
+        return std::string(*address);
+    return std::nullopt;
+}
+
+std::optional<std::string_view> resolvedAddressIn(const char* text) {
     if (text == nullptr)
         return std::nullopt;
     if (const char* address = findAlias(text))
-        return std::string(address);
+        return std::string_view(address);
     const char* at = std::strchr(text, '@');
     if (at == nullptr)
         return std::nullopt;
@@ -32,5 +38,5 @@ std::optional<std::string> resolveAddress(const char* text) {
         ++end;
     if (start == at || end == at)
         return std::nullopt;
-    return std::string(start, end + 1);
+    return std::string_view(start, static_cast<std::size_t>(end + 1 - start));
 }

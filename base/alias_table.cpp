@@ -23,10 +23,12 @@ void AliasTable::add(const char* name, const char* address) {
     auto& head = buckets[bucketOf(name)];
     entry->next = std::move(head);
     head = std::move(entry);
+    ++count_;
 }
 
 const char* AliasTable::find(const char* name) const {
-    if (name == nullptr)
+    // Every header value of a scan asks: without aliases it costs no hashing.
+    if (name == nullptr || count_ == 0)
         return nullptr;
     for (const Entry* entry = buckets[bucketOf(name)].get(); entry != nullptr;
          entry = entry->next.get()) {

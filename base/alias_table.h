@@ -31,6 +31,7 @@ private:
     static std::size_t bucketOf(const char* name);
 
     std::vector<std::unique_ptr<Entry>> buckets;
+    std::size_t count_ = 0;
 };
 
 // The program's one table, filled while the configuration is read and read-only afterwards.

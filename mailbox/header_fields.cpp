@@ -84,7 +84,7 @@ void takeAddress(HeaderValues& values, HeaderText which, const char* value) {
     if (values.has(which)) {
         return;
     }
-    if (std::optional<std::string> address = resolveAddress(value)) {
+    if (std::optional<std::string_view> address = resolvedAddressIn(value)) {
         values.setText(which, *address);
     }
 }
@@ -145,12 +145,14 @@ bool isContinuation(std::string_view line) {
 
 void recognizeHeaderField(HeaderValues& values, std::string_view headerText,
                           std::string_view line) {
-    if (!isContinuation(line)) {
+    const bool continuation = isContinuation(line);
+    if (!continuation) {
         values.startField();
     }
     recognizeField(values, headerText);
-    // The date looks at physical lines only, and the last one wins.
-    if (hasPrefixIgnoringCase(line, "date:")) {
-        values.setDate(parseDate(line.data() + 5));
+    // The date looks at physical lines only, and the last one wins. A continuation begins
+    // with a blank, so only a field's first line, which is all of its text, can be one.
+    if (!continuation && hasPrefixIgnoringCase(headerText, "date:")) {
+        values.setDate(parseDate(headerText.data() + 5));
     }
 }

@@ -21,24 +21,21 @@ const HeaderValues& HeaderRecognizer::finish() {
 }
 
 void HeaderRecognizer::takeLine(std::string_view line) {
-    std::size_t length = line.size() < lineLimit ? line.size() : lineLimit;
-    std::memcpy(line_, line.data(), length);
-    line_[length] = '\0';
-    if (line_[0] == ' ' || line_[0] == '\t') {
+    line = line.substr(0, lineLimit);
+    if (line[0] == ' ' || line[0] == '\t') {
         // Unfolded: one blank for the line break and the blanks and tabs around it.
         std::size_t skipped = 0;
-        while (line_[skipped] == ' ' || line_[skipped] == '\t') {
+        while (skipped < line.size() && (line[skipped] == ' ' || line[skipped] == '\t')) {
             ++skipped;
         }
         appendToHeaderText(" ", 1);
-        appendToHeaderText(line_ + skipped, length - skipped);
+        appendToHeaderText(line.data() + skipped, line.size() - skipped);
     } else {
-        std::memcpy(headerText_, line_, length);
-        headerLength_ = length;
+        std::memcpy(headerText_, line.data(), line.size());
+        headerLength_ = line.size();
     }
     headerText_[headerLength_] = '\0';
-    recognizeHeaderField(values_, std::string_view(headerText_, headerLength_),
-                         std::string_view(line_, length));
+    recognizeHeaderField(values_, std::string_view(headerText_, headerLength_), line);
 }
 
 void HeaderRecognizer::appendToHeaderText(const char* text, std::size_t length) {

@@ -36,7 +36,6 @@ private:
     // Appends as much of the text as the header text still has room for.
     void appendToHeaderText(const char* text, std::size_t length);
 
-    char line_[lineLimit + 1] = {};
     char headerText_[headerTextLimit + 1] = {};
     std::size_t headerLength_ = 0;
     HeaderValues values_;

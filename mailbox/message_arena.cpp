@@ -15,7 +15,7 @@ constexpr std::size_t hugeChunksFrom = 8 << 20;
 
 char* MessageArena::allocate(std::size_t size, std::size_t alignment) {
     std::size_t skip =
-        (alignment - reinterpret_cast<std::uintptr_t>(next_) % alignment) % alignment;
+        (alignment - (reinterpret_cast<std::uintptr_t>(next_) & (alignment - 1))) & (alignment - 1);
     if (next_ == nullptr || skip + size > left_) {
         // Each chunk as large as all before it, within the bounds.
         std::size_t chunkSize = held_ < firstChunkSize          ? firstChunkSize
