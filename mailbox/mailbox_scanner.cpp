@@ -10,6 +10,8 @@
 #include <bit>
 #include <cstring>
 #include <limits>
+#include <new>
+#include <system_error>
 
 namespace {
 
@@ -21,11 +23,20 @@ constexpr std::size_t scanBufferSize = 512 * 1024;
 
 MailboxScanner::MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryTest,
                                HeaderDecoder decoder, bool recognizeHeaders, ScanProgress* progress,
-                               std::int64_t start)
+                               std::int64_t start, unsigned readThreads)
     : buffer_(file.descriptor(), scanBufferSize), lowMemoryTest_(lowMemoryTest),
       recognizeHeaders_(recognizeHeaders), recognizer_(decoder), progress_(progress),
       fileSize_(file.size()), reported_(start) {
     buffer_.seek(start);
+    if (readThreads == 0) {
+        return;
+    }
+    try {
+        readAhead_ = std::make_unique<ReadAhead>(file.descriptor(), start, readThreads);
+        buffer_.takeFrom(*readAhead_);
+    } catch (const std::bad_alloc&) {
+    } catch (const std::system_error&) {
+    }
 }
 
 void MailboxScanner::scan(MessageList& messages, const Completed& completed, std::uint32_t every) {

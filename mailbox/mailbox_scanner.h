@@ -5,11 +5,13 @@
 #include "mailbox/header_recognizer.h"
 #include "mailbox/line_reader.h"
 #include "mailbox/message_list.h"
+#include "mailbox/read_ahead.h"
 #include "mailbox/read_buffer.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -35,9 +37,11 @@ public:
     // The decoder, which may be null, decodes the encoded words of the values the scan
     // recognises itself. A progress, when given, hears every ScanProgress::stepBytes or so of
     // the pass and once at its end. The pass begins at `start`, where a message or the empty
-    // lines before one begin (a resumePosition()).
+    // lines before one begin (a resumePosition()). With readThreads the file is read ahead on
+    // that many threads of the scan's own (on this one when they cannot be had).
     MailboxScanner(const MailboxFile& file, LowMemoryTest lowMemoryTest, HeaderDecoder decoder,
-                   bool recognizeHeaders, ScanProgress* progress = nullptr, std::int64_t start = 0);
+                   bool recognizeHeaders, ScanProgress* progress = nullptr, std::int64_t start = 0,
+                   unsigned readThreads = 0);
 
     // Appends every complete message in file order. Stops at the end of the file, or after
     // the message during whose header memory ran low. completed hears of every `every`
@@ -86,6 +90,7 @@ private:
     void refill();
     const char* nextLineFeed(const char* from, const char* limit);
 
+    std::unique_ptr<ReadAhead> readAhead_; // before the buffer that takes from it
     ReadBuffer buffer_;
     LowMemoryTest lowMemoryTest_;
     bool recognizeHeaders_;

@@ -24,6 +24,9 @@ constexpr std::size_t loadBufferSize = 32 * 1024;
 constexpr std::int64_t parallelFromBytes = 4 << 20;
 // The sequential pass feeds about this many; more would wait for it.
 constexpr unsigned maximumWorkers = 16;
+// Copying the file from the page cache costs one thread about as much as finding the
+// messages' bounds: two threads beside the helpers copy it ahead of the pass.
+constexpr unsigned readAheadThreads = 2;
 constexpr std::int64_t blockLines = MessageInfo::blockLines;
 // A file that grew must still hold this many bytes as they were where it begins and before
 // the place where the scan goes on, or it was written anew.
@@ -196,7 +199,8 @@ TMessagesCollection::ScanEnd TMessagesCollection::scanFileInParallel(WorkerPool&
             });
             handedOut = count;
         };
-        MailboxScanner scanner(*file_, lowMemoryTest_, decoder_, false, progress, start);
+        MailboxScanner scanner(*file_, lowMemoryTest_, decoder_, false, progress, start,
+                               std::min(readAheadThreads, pool.threads()));
         try {
             scanner.scan(messages_, handOut, handOutRecords_);
             end = {scanner.resumePosition(), scanner.completeCount()};

@@ -1,5 +1,7 @@
 #include "mailbox/read_buffer.h"
 
+#include "mailbox/read_ahead.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -9,7 +11,7 @@
 // loads' and the helpers' buffers small.
 ReadBuffer::ReadBuffer(int descriptor, std::size_t capacity)
     : fd_(descriptor), capacity_(capacity),
-      buffer_(std::make_unique_for_overwrite<char[]>(capacity + slack)) {
+      buffer_(std::make_unique_for_overwrite<char[]>(capacity + slack)), data_(buffer_.get()) {
     std::memset(buffer_.get(), 0, slack);
 }
 
@@ -18,6 +20,15 @@ void ReadBuffer::fill(std::size_t wanted) {
         return;
     }
     std::size_t left = end_ - begin_;
+    if (source_ != nullptr) {
+        const ReadAhead::Chunk chunk = source_->next(begin(), left);
+        data_ = chunk.data;
+        begin_ = 0;
+        end_ = chunk.size;
+        nextRead_ += static_cast<std::int64_t>(chunk.size - left);
+        endOfFile_ = chunk.last;
+        return;
+    }
     if (begin_ > 0) {
         std::memmove(buffer_.get(), buffer_.get() + begin_, left);
         begin_ = 0;
@@ -42,6 +53,13 @@ void ReadBuffer::fill(std::size_t wanted) {
     }
     // The bytes after the file's are looked at, though never taken for part of it.
     std::memset(buffer_.get() + end_, 0, slack);
+}
+
+void ReadBuffer::takeFrom(ReadAhead& source) {
+    source_ = &source;
+    begin_ = end_ = 0;
+    nextRead_ = source.start();
+    endOfFile_ = false;
 }
 
 void ReadBuffer::seek(std::int64_t position) {
