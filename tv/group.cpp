@@ -195,12 +195,47 @@ void TGroup::redraw() {
     draw();
 }
 
+bool TGroup::hidesChild(const TView& child) const {
+    const TRect bounds = child.getBounds();
+    // The views in front come first.
+    for (const auto& v : views_) {
+        if (v.get() == &child) {
+            return false;
+        }
+        if ((v->state & sfVisible) == 0) {
+            continue;
+        }
+        TRect covered = bounds;
+        covered.intersect(v->getBounds());
+        if (covered == bounds) {
+            return true;
+        }
+    }
+    return false;
+}
+
+void TGroup::drawShownAgain(const TRect& area) {
+    for (auto& v : views_) {
+        if (!v->drawPending_ || (v->state & sfVisible) == 0) {
+            continue;
+        }
+        TRect inside = v->getBounds();
+        inside.intersect(area);
+        if (!inside.isEmpty()) {
+            // Still hidden, it only notes that it is pending again.
+            v->drawPending_ = false;
+            v->drawView();
+        }
+    }
+}
+
 void TGroup::compose(const TRect& area) {
     TRect r = area;
     r.intersect(getExtent());
     if (r.isEmpty()) {
         return;
     }
+    drawShownAgain(r);
     for (int y = r.a.y; y < r.b.y; ++y) {
         auto row = cells_.begin() + y * size.x;
         std::fill(row + r.a.x, row + r.b.x, TScreenCell{});

@@ -101,6 +101,11 @@ protected:
     void handleThrough(TView* p, TEvent& event);
     void moveView(TView* p, TView* target);
     void composeChild(const TView& child, const TRect& area);
+    // A shown view in front of the child holds all of the child's bounds.
+    bool hidesChild(const TView& child) const;
+    // Draws the children in area whose drawing was left out while they were hidden, before
+    // their cells are composed.
+    void drawShownAgain(const TRect& area);
 
     int lockFlag = 0;
     TRect dirty_;

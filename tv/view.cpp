@@ -337,6 +337,11 @@ void TView::drawView() {
     if ((state & sfVisible) == 0) {
         return;
     }
+    // A window behind a zoomed one costs nothing to draw until it shows again.
+    if (TView* hidden = hiddenBehindOthers()) {
+        hidden->drawPending_ = true;
+        return;
+    }
     // The rows that one draw changes reach the screen in one repaint of the owner.
     struct OwnerLock {
         TGroup* owner;
@@ -354,6 +359,15 @@ void TView::drawView() {
         OwnerLock& operator=(const OwnerLock&) = delete;
     } lock(owner);
     draw();
+}
+
+TView* TView::hiddenBehindOthers() {
+    for (TView* v = this; v->owner != nullptr; v = v->owner) {
+        if (v->owner->hidesChild(*v)) {
+            return v;
+        }
+    }
+    return nullptr;
 }
 
 bool TView::exposed() const {

@@ -243,6 +243,11 @@ protected:
     std::vector<TScreenCell> cells_;
 
 private:
+    // The view itself or the owner of it that views in front of it hide wholly, or null.
+    TView* hiddenBehindOthers();
+
+    // Its drawing was left out while others hid it: it draws when its owner composes it again.
+    bool drawPending_ = false;
     // Puts a cell into the view's own; false when it held that cell already.
     bool store(int index, const TScreenCell& cell);
 

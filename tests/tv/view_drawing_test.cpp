@@ -192,4 +192,57 @@ TEST(ViewDrawing, AViewThatDrawsWhatItShowsSendsNothingUp) {
     EXPECT_EQ(app.screen.rowText(2, 0, 4), "news");
 }
 
+// A text that counts its drawings.
+class CountingText : public TextView {
+public:
+    using TextView::TextView;
+    void draw() override {
+        ++draws;
+        TextView::draw();
+    }
+    int draws = 0;
+};
+
+TEST(ViewDrawing, AWindowWhollyHiddenDrawsOnlyWhenItShowsAgain) {
+    TestApp app(40, 12);
+    TWindow* back = addWindow(app, TRect(0, 0, 20, 6), "A", 1);
+    auto* text = new CountingText(TRect(1, 1, 11, 2), "first");
+    back->insert(text);
+    TWindow* front = addWindow(app, TRect(10, 2, 30, 8), "B", 2);
+    front->zoom();
+    app.flushScreen();
+    int draws = text->draws;
+    text->text = "second";
+    text->drawView();
+    back->drawView();
+    EXPECT_EQ(text->draws, draws);
+    // Unzoomed, the front window uncovers the text, which is drawn once, as it is now.
+    front->zoom();
+    app.flushScreen();
+    EXPECT_EQ(text->draws, draws + 1);
+    EXPECT_EQ(app.screen.rowText(2, 1, 6), "second");
+
+    // Partly hidden, a view draws at once.
+    draws = text->draws;
+    front->moveTo(3, 1);
+    text->text = "third ";
+    text->drawView();
+    EXPECT_EQ(text->draws, draws + 1);
+    // Hidden by a window that moves over it and away again, or that closes.
+    front->moveTo(0, 0);
+    draws = text->draws;
+    text->text = "fourth";
+    text->drawView();
+    EXPECT_EQ(text->draws, draws);
+    front->moveTo(20, 4);
+    app.flushScreen();
+    EXPECT_EQ(app.screen.rowText(2, 1, 6), "fourth");
+    front->zoom();
+    text->text = "fifth ";
+    text->drawView();
+    front->hide();
+    app.flushScreen();
+    EXPECT_EQ(app.screen.rowText(2, 1, 6), "fifth ");
+}
+
 } // namespace

@@ -45,6 +45,29 @@ TEST(MailboxWindowsTest, ThreeWindowsStayOnOneMessage) {
     EXPECT_EQ(o.message()->headerStrip->current, 0);
 }
 
+// The message window behind the zoomed overview draws nothing while it follows the keys; once
+// the overview is unzoomed, the screen is the one the same keys give without the zoom.
+TEST(MailboxWindowsTest, AWindowBehindTheZoomedOverviewShowsTheMessageOnceUncovered) {
+    const std::string bytes = mail_test::numberedMailbox(12, 30);
+    OpenedMailbox plain(bytes);
+    plain.m.keys({kbAltO, kbDown, kbDown, kbDown});
+    OpenedMailbox zoomed(bytes);
+    zoomed.m.keys({kbAltO, kbF5, kbDown, kbDown, kbDown});
+    EXPECT_EQ(zoomed.message()->body->current, 3);
+    // Below the menu bar (with the free memory), each file's name in its windows' titles.
+    const auto screen = [](const OpenedMailbox& o) {
+        std::string rows = o.m.rows(1, 24);
+        for (std::size_t at; (at = rows.find(o.file.path())) != std::string::npos;) {
+            rows.replace(at, o.file.path().size(), "FILE");
+        }
+        return rows;
+    };
+    EXPECT_NE(screen(zoomed), screen(plain));
+    zoomed.m.keys({kbF5});
+    EXPECT_EQ(screen(zoomed), screen(plain));
+    EXPECT_NE(screen(zoomed).find("line 1 of 04"), std::string::npos);
+}
+
 TEST(MailboxWindowsTest, AnotherMailboxsWindowsNeverFollow) {
     // The same file twice: two mailboxes all the same.
     OpenedMailbox o;
