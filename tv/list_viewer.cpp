@@ -53,6 +53,9 @@ void TListViewer::draw() {
     const bool active = getState(sfSelected | sfActive);
     TDrawBuffer b;
     for (int row = 0; row < size.y; ++row) {
+        if (partial_ && row != onlyRows_[0] && row != onlyRows_[1]) {
+            continue;
+        }
         for (int column = 0; column < numCols; ++column) {
             drawItem(b, topItem + column * size.y + row, column, row, active);
         }
@@ -84,7 +87,14 @@ void TListViewer::drawItem(TDrawBuffer& b, int item, int column, int row, bool a
     b.moveChar(left + width - 1, glyphDivider, static_cast<std::uint8_t>(getColor(5)), 1);
 }
 
+int TListViewer::rowOf(int item) const {
+    const int shown = item - topItem;
+    return size.y > 0 && shown >= 0 && shown < size.y * numCols ? shown % size.y : -1;
+}
+
 void TListViewer::focusItem(int item) {
+    const int before = focused;
+    const int top = topItem;
     focused = item;
     const int visible = size.y * numCols;
     if (size.y <= 0) {
@@ -99,7 +109,12 @@ void TListViewer::focusItem(int item) {
         // The bar's broadcast finds the focus already there and does not come back here.
         vScrollBar->setValue(item);
     }
+    // A key that moves the focus on the same page changes two rows of it.
+    partial_ = topItem == top;
+    onlyRows_[0] = rowOf(before);
+    onlyRows_[1] = rowOf(item);
     drawView();
+    partial_ = false;
 }
 
 void TListViewer::focusItemNum(int item) {

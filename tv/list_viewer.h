@@ -53,6 +53,13 @@ private:
     bool handleKey(const TEvent& event);
     void trackMouse(TEvent& event);
     void drawItem(TDrawBuffer& b, int item, int column, int row, bool active);
+    // The row that shows the item, or -1 when it is not shown.
+    int rowOf(int item) const;
+
+    // While a move of the focus draws: the only rows whose items change (the focus leaves one
+    // and comes to the other), when nothing scrolled. Every other change draws all rows.
+    int onlyRows_[2] = {-1, -1};
+    bool partial_ = false;
 
     // The buffer getText fills, kept from item to item and draw to draw.
     std::string itemText_;

@@ -302,6 +302,43 @@ TEST_F(ListViewerTest, AMillionItemsCostOnlyTheVisibleRowsPerKey) {
     EXPECT_EQ(rowOf(*list, 19).substr(0, 13), " item 999999 ");
 }
 
+// Every cell of the view with its colour, to compare one drawing with another.
+std::vector<TScreenCell> cellsOf(const TView& view) {
+    return std::vector<TScreenCell>(view.cellAt(0, 0),
+                                    view.cellAt(0, 0) + view.size.x * view.size.y);
+}
+
+// A move of the focus on the same page draws the two rows it changes; a move that scrolls
+// draws them all. Either way the cells are those of a drawing of every row.
+TEST_F(ListViewerTest, AMoveOnTheSamePageDrawsOnlyTheRowsItChanges) {
+    struct Move {
+        std::uint16_t key;
+        int texts; // asked for
+    };
+    for (int columns : {1, 2}) {
+        SCOPED_TRACE(columns);
+        makeList(columns, 100, TRect(0, 0, 40, 10));
+        list->focusItem(3);
+        // Home and End go to the page's first and last rows.
+        const Move moves[] = {
+            {kbDown, 2 * columns},  {kbUp, 2 * columns},       {kbUp, 2 * columns},
+            {kbEnd, 2 * columns},   {kbUp, 2 * columns},       {kbHome, 2 * columns},
+            {kbPgDn, 10 * columns}, {kbUp, 2 * columns},       {kbCtrlPgDn, 10 * columns},
+            {kbUp, 2 * columns},    {kbCtrlPgUp, 10 * columns}};
+        for (const Move& move : moves) {
+            SCOPED_TRACE(move.key);
+            list->textCalls = 0;
+            root.pressKey(move.key);
+            EXPECT_EQ(list->textCalls, move.texts);
+            const std::vector<TScreenCell> drawn = cellsOf(*list);
+            const TPoint cursor = list->cursor;
+            list->drawView();
+            EXPECT_TRUE(cellsOf(*list) == drawn);
+            EXPECT_EQ(list->cursor, cursor);
+        }
+    }
+}
+
 TEST_F(ListViewerTest, TheHorizontalBarSkipsCharactersOnTheLeft) {
     auto* h = root.insert(std::make_unique<TScrollBar>(TRect(0, 6, 20, 7)));
     auto* l = root.insert(std::make_unique<CountingList>(TRect(0, 0, 20, 5), 1, h, nullptr));
