@@ -17,7 +17,8 @@ class ReadAhead {
 public:
     // Room before each chunk for the bytes of the one before that were not used yet.
     static constexpr std::size_t frontRoom = 4096;
-    static constexpr std::size_t defaultSlotSize = 512 * 1024;
+    // Large slots: each one handed over wakes a thread, and the copy runs longer between.
+    static constexpr std::size_t defaultSlotSize = 2 << 20;
 
     struct Chunk {
         char* data;       // the kept bytes, then the chunk's own

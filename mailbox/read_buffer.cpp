@@ -21,12 +21,7 @@ void ReadBuffer::fill(std::size_t wanted) {
     }
     std::size_t left = end_ - begin_;
     if (source_ != nullptr) {
-        const ReadAhead::Chunk chunk = source_->next(begin(), left);
-        data_ = chunk.data;
-        begin_ = 0;
-        end_ = chunk.size;
-        nextRead_ += static_cast<std::int64_t>(chunk.size - left);
-        endOfFile_ = chunk.last;
+        fillFromSource(wanted);
         return;
     }
     if (begin_ > 0) {
@@ -55,9 +50,31 @@ void ReadBuffer::fill(std::size_t wanted) {
     std::memset(buffer_.get() + end_, 0, slack);
 }
 
+// The source's chunks are larger than the buffer: the window on them grows by at most the
+// buffer's capacity at a time, so that a reader sees its bytes come as often as from its own
+// reads. At a chunk's end the bytes not taken go in front of the next chunk.
+void ReadBuffer::fillFromSource(std::size_t wanted) {
+    const std::size_t left = end_ - begin_;
+    if (left + (chunkEnd_ - end_) < wanted && !chunkLast_) {
+        const std::int64_t at = position();
+        const ReadAhead::Chunk chunk = source_->next(begin(), chunkEnd_ - begin_);
+        data_ = chunk.data;
+        begin_ = 0;
+        end_ = left;
+        chunkEnd_ = chunk.size;
+        chunkLast_ = chunk.last;
+        nextRead_ = at + static_cast<std::int64_t>(left);
+    }
+    const std::size_t step = std::min(chunkEnd_ - end_, std::max(capacity_, wanted));
+    end_ += step;
+    nextRead_ += static_cast<std::int64_t>(step);
+    endOfFile_ = chunkLast_ && end_ == chunkEnd_;
+}
+
 void ReadBuffer::takeFrom(ReadAhead& source) {
     source_ = &source;
-    begin_ = end_ = 0;
+    begin_ = end_ = chunkEnd_ = 0;
+    chunkLast_ = false;
     nextRead_ = source.start();
     endOfFile_ = false;
 }

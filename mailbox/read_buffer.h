@@ -40,11 +40,15 @@ public:
     void takeFrom(ReadAhead& source);
 
 private:
+    void fillFromSource(std::size_t wanted);
+
     int fd_;
     std::size_t capacity_;
     std::unique_ptr<char[]> buffer_;
     char* data_; // buffer_'s bytes, or the source's current chunk
     ReadAhead* source_ = nullptr;
+    std::size_t chunkEnd_ = 0; // the end of the source's chunk in data_
+    bool chunkLast_ = false;
     std::size_t begin_ = 0;
     std::size_t end_ = 0;
     std::int64_t nextRead_ = 0; // file position of buffer_[end_]

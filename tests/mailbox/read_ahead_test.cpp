@@ -38,7 +38,8 @@ private:
 // uneven steps and asking for uneven amounts as a scan does; checks the position all along.
 std::string readThrough(int fd, std::int64_t start, unsigned threads, std::uint32_t seed) {
     ReadAhead ahead(fd, start, threads, slot);
-    ReadBuffer buffer(fd, 1024);
+    // Windows on chunks of 4 KiB, some of which end a chunk short of its end.
+    ReadBuffer buffer(fd, seed % 2 == 0 ? 1024 : 1000);
     buffer.takeFrom(ahead);
     std::mt19937 random(seed);
     std::string read;
@@ -47,9 +48,13 @@ std::string readThrough(int fd, std::int64_t start, unsigned threads, std::uint3
         if (buffer.available() < wanted && !buffer.atEndOfFile()) {
             buffer.fill(wanted);
             EXPECT_TRUE(buffer.atEndOfFile() || buffer.available() >= wanted);
-            // The bytes after the buffered ones may be looked at: they are zero.
+            // The bytes after the buffered ones may be looked at; past the file's end they
+            // are zero.
             for (std::size_t i = 0; i < ReadBuffer::slack; ++i) {
-                EXPECT_EQ(buffer.end()[i], '\0');
+                const char after = buffer.end()[i];
+                if (buffer.atEndOfFile()) {
+                    EXPECT_EQ(after, '\0');
+                }
             }
         }
         if (buffer.available() == 0) {
