@@ -62,7 +62,9 @@ ReadAhead::Chunk ReadAhead::next(const char* kept, std::size_t keptSize) {
     // The slot is the caller's until the next call; the kept bytes lie in the one before it,
     // which the threads get back only now.
     char* data = slot.bytes.get() + frontRoom - keptSize;
-    std::memcpy(data, kept, keptSize);
+    if (keptSize > 0) {
+        std::memcpy(data, kept, keptSize);
+    }
     bool wake = false;
     {
         std::lock_guard<std::mutex> lock(mutex_);
