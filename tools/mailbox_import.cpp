@@ -32,7 +32,10 @@ MailboxImport::MailboxImport(ImportOptions options, std::ostream& out, std::ostr
       mboxConverter_(options_.mboxrd ? MessageConverter::Quoting::mboxrd
                                      : MessageConverter::Quoting::mboxo,
                      true),
-      fileConverter_(MessageConverter::Quoting::none, false) {}
+      fileConverter_(MessageConverter::Quoting::none, false) {
+    mboxConverter_.setBeforeSecondPass(options_.beforeSecondRead);
+    fileConverter_.setBeforeSecondPass(options_.beforeSecondRead);
+}
 
 MailboxImport::ExitStatus MailboxImport::run() {
     const std::string shownOutput = escapedForTerminal(options_.output);

@@ -5,6 +5,7 @@
 #include "tools/message_converter.h"
 
 #include <cstdint>
+#include <functional>
 #include <iosfwd>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct ImportOptions {
     // The bytes read at a time; a message larger than this is read twice. Tests make it
     // small.
     std::size_t readWindow = MboxReader::defaultCapacity;
+    // Called between the two reads of such a message; tests change the input there.
+    std::function<void()> beforeSecondRead;
 };
 
 // One run of wrenquill-import: every message of the inputs, in their order, into one mailbox

@@ -142,6 +142,8 @@ MessageConverter::Result MessageConverter::writeSecondPass(MboxReader& reader,
                                                            std::int64_t start, Result result) {
     const std::size_t bodyStart = bodyStart_;
     const std::size_t messageEnd = messageEnd_;
+    if (beforeSecondPass_)
+        beforeSecondPass_();
     if (!reader.rewind(start + static_cast<std::int64_t>(bodyStart))) {
         result.fault = Fault::readFailed;
         return result;

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -62,6 +63,10 @@ public:
 
     // window is the reader's capacity, which bounds a header.
     static std::string describe(Fault fault, std::size_t window);
+
+    // Called when a message larger than the window has been counted, before it is read again:
+    // tests change the input there.
+    void setBeforeSecondPass(std::function<void()> hook) { beforeSecondPass_ = std::move(hook); }
 
 private:
     // What a pass over a body does with the bytes it takes.
@@ -134,4 +139,5 @@ private:
     // to add after them.
     std::vector<std::pair<std::uint32_t, std::uint32_t>> pieces_;
     std::string_view tail_;
+    std::function<void()> beforeSecondPass_;
 };

@@ -1,7 +1,5 @@
 #include "import_harness.h"
 
-#include "tools/mailbox_import.h"
-
 #include <sstream>
 
 ImportRun runImport(const TempDir& dir, const std::vector<std::string>& inputs,
@@ -13,6 +11,10 @@ ImportRun runImport(const TempDir& dir, const std::vector<std::string>& inputs,
     options.mboxrd = mboxrd;
     options.append = append;
     options.readWindow = readWindow;
+    return runImport(options);
+}
+
+ImportRun runImport(const ImportOptions& options) {
     std::ostringstream out;
     std::ostringstream err;
     MailboxImport import(options, out, err);
