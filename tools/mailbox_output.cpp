@@ -185,7 +185,9 @@ void MailboxOutput::cutBack(std::int64_t size) {
     flush();
     if (writeError_ != 0)
         return;
-    if (::ftruncate(fd_, size) != 0) {
+    // A new file is written at the descriptor's offset, which the cut does not move: the next
+    // write would leave a hole of zero bytes where the cut-off bytes were.
+    if (::ftruncate(fd_, size) != 0 || ::lseek(fd_, size, SEEK_SET) != size) {
         writeError_ = errno;
         return;
     }
