@@ -259,4 +259,6 @@ class TerminalChecks:
             print("idle for %.0f s: %.3f ms on the CPU (schedstat)"
                   % (seconds, after_run - before_run))
             self.assertLess(after_run - before_run, limit_ms)
-        self.assertLess(used, limit_ms)
+        # /proc/PID/stat counts whole clock ticks: one wake that happens to be charged a tick
+        # reads as a full tick, so that figure may stand one tick above the exact one.
+        self.assertLess(used, limit_ms + 1000.0 / os.sysconf("SC_CLK_TCK"))
