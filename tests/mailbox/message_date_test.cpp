@@ -1,5 +1,7 @@
 #include "mailbox/message_date.h"
 
+#include "tests/support/message_date_of.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -94,18 +96,6 @@ TEST(ParseDateTest, NeverReadsPastAShortView) {
     EXPECT_EQ(d.month, 6u);
     EXPECT_EQ(d.yearCode, 8u);
     EXPECT_EQ(d.hour, 0u);
-}
-
-MessageDate dateOf(unsigned yearCode, unsigned month, unsigned day, unsigned hour, unsigned minute,
-                   unsigned second = 0) {
-    MessageDate d;
-    d.yearCode = yearCode;
-    d.month = month;
-    d.day = day;
-    d.hour = hour;
-    d.minute = minute;
-    d.second = second;
-    return d;
 }
 
 TEST(DateBeforeTest, FirstDifferingFieldDecides) {

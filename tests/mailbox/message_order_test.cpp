@@ -5,6 +5,8 @@
 #include "mailbox/message_order.h"
 #include "mailbox/worker_pool.h"
 
+#include "tests/support/message_date_of.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -418,24 +420,12 @@ TEST(SortMessagesTest, OneMessageAndTheDrawnTextsWithWorkers) {
 
 namespace {
 
-MessageDate dated(unsigned yearCode, unsigned month, unsigned day, unsigned hour, unsigned minute,
-                  unsigned second = 0) {
-    MessageDate d;
-    d.yearCode = yearCode;
-    d.month = month;
-    d.day = day;
-    d.hour = hour;
-    d.minute = minute;
-    d.second = second;
-    return d;
-}
-
 TEST(OtherOrdersTest, DatesToTheMinuteTiesByPlaceUndatedLast) {
-    Message early(true, Text("zed@x"), Text("z"), dated(3, 6, 12, 9, 0), Text("z"), 500);
-    Message late(false, Text("ann@x"), Text("a"), dated(4, 1, 2, 8, 0), Text("a"), 100);
-    Message sameMinute(false, Text("ann@x"), Text("a"), dated(4, 1, 2, 8, 0, 59), Text("a"), 900);
-    Message noMonth(false, Text("a@x"), Text("a"), dated(9, 0, 2, 8, 0), Text("a"), 50);
-    Message noDay(false, Text("a@x"), Text("a"), dated(9, 3, 0, 8, 0), Text("a"), 60);
+    Message early(true, Text("zed@x"), Text("z"), dateOf(3, 6, 12, 9, 0), Text("z"), 500);
+    Message late(false, Text("ann@x"), Text("a"), dateOf(4, 1, 2, 8, 0), Text("a"), 100);
+    Message sameMinute(false, Text("ann@x"), Text("a"), dateOf(4, 1, 2, 8, 0, 59), Text("a"), 900);
+    Message noMonth(false, Text("a@x"), Text("a"), dateOf(9, 0, 2, 8, 0), Text("a"), 50);
+    Message noDay(false, Text("a@x"), Text("a"), dateOf(9, 3, 0, 8, 0), Text("a"), 60);
     const MessageOrder oldest = MessageOrder::oldestFirst;
     const MessageOrder newest = MessageOrder::newestFirst;
     // Urgency and texts count for nothing; the earlier date comes first, or last.
@@ -457,10 +447,10 @@ TEST(OtherOrdersTest, DatesToTheMinuteTiesByPlaceUndatedLast) {
 }
 
 TEST(OtherOrdersTest, SubjectOrAuthorThenDate) {
-    Message a(true, Text("zed@x"), Text("Budget"), dated(4, 5, 1, 0, 0), Text("Zoe"), 300);
-    Message b(false, Text("ann@x"), Text("budget"), dated(3, 5, 1, 0, 0), Text("ann"), 200);
-    Message c(false, Text("ann@x"), Text("Alpha"), dated(9, 5, 1, 0, 0), Text("Bob"), 100);
-    Message undated(false, Text("ann@x"), Text("budget"), dated(1, 0, 0, 0, 0), Text("Ann"), 50);
+    Message a(true, Text("zed@x"), Text("Budget"), dateOf(4, 5, 1, 0, 0), Text("Zoe"), 300);
+    Message b(false, Text("ann@x"), Text("budget"), dateOf(3, 5, 1, 0, 0), Text("ann"), 200);
+    Message c(false, Text("ann@x"), Text("Alpha"), dateOf(9, 5, 1, 0, 0), Text("Bob"), 100);
+    Message undated(false, Text("ann@x"), Text("budget"), dateOf(1, 0, 0, 0, 0), Text("Ann"), 50);
     const MessageOrder subject = MessageOrder::subjectThenDate;
     const MessageOrder author = MessageOrder::authorThenDate;
     // The subject decides (letter case folded as in the classic order), then the date.
@@ -475,8 +465,8 @@ TEST(OtherOrdersTest, SubjectOrAuthorThenDate) {
 }
 
 TEST(OtherOrdersTest, TheFileOrderIsThePlaceInTheFile) {
-    Message first(false, Text("z@x"), Text("z"), dated(9, 1, 1, 0, 0), Text("z"), 10);
-    Message second(true, Text("a@x"), Text("a"), dated(1, 1, 1, 0, 0), Text("a"), 20);
+    Message first(false, Text("z@x"), Text("z"), dateOf(9, 1, 1, 0, 0), Text("z"), 10);
+    Message second(true, Text("a@x"), Text("a"), dateOf(1, 1, 1, 0, 0), Text("a"), 20);
     EXPECT_LT(compareMessages(first.info, second.info, MessageOrder::fileOrder), 0);
     EXPECT_GT(compareMessages(second.info, first.info, MessageOrder::fileOrder), 0);
 }
@@ -488,9 +478,9 @@ void fillForOrders(MessageList& messages, const Shape& shape, std::uint32_t coun
     for (std::uint32_t i = 0; i < count; ++i) {
         std::uint64_t random = nextRandom(state);
         MessageDate date =
-            dated(static_cast<unsigned>(random % 3), static_cast<unsigned>(random / 3 % 13),
-                  static_cast<unsigned>(random / 41 % 4), static_cast<unsigned>(random / 167 % 2),
-                  0, static_cast<unsigned>(random / 331 % 60));
+            dateOf(static_cast<unsigned>(random % 3), static_cast<unsigned>(random / 3 % 13),
+                   static_cast<unsigned>(random / 41 % 4), static_cast<unsigned>(random / 167 % 2),
+                   0, static_cast<unsigned>(random / 331 % 60));
         Text subject("s" + std::to_string(random / 7 % 9));
         Text from(random / 13 % 4 == 0 ? std::string("Ann") : "ann" + std::to_string(random % 3));
         MessageInfo m;
