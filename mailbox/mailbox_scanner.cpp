@@ -18,6 +18,8 @@ namespace {
 constexpr std::int32_t countLimit = std::numeric_limits<std::int32_t>::max();
 // Large enough that a pread moves much at a time, small enough to stay in the core's cache.
 constexpr std::size_t scanBufferSize = 512 * 1024;
+// The bytes a refill keeps at the end of a read-ahead chunk go in front of the next one.
+static_assert(MailboxScanner::pieceLimit <= ReadAhead::frontRoom);
 
 } // namespace
 
